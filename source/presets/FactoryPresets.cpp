@@ -1,0 +1,113 @@
+#include "processor/PluginProcessor.h"
+
+#include "presets/FactoryPresetTable.h"
+#include "presets/PresetLocks.h"
+#include "presets/PresetParameterAccess.h"
+
+// Factory presets: compiled-in settings, loaded by name from the browser and previous/next.
+
+namespace
+{
+using namespace ferrovane::presets;
+using Values = FactoryPresetValues;
+
+const Values* findFactoryPreset (const juce::String& name)
+{
+    for (const auto& preset : getFactoryPresetTable())
+        if (name == preset.name)
+            return &preset;
+
+    return nullptr;
+}
+
+juce::StringArray valueOrderFor (const Values& preset)
+{
+    juce::StringArray order;
+
+    if (preset.setsPowerAndGain)
+        order.addArray ({ "power", "outGain" });
+
+    switch (preset.order)
+    {
+        case Values::Order::widthFirst:
+            order.addArray ({ "timeMode", "time", "feedback", "mix", "stereo", "xWide", "pingpong", "lrOffset",
+                              "lofiOn", "lofiPlus", "lofiAmt", "duck", "hpf", "lpf", "link" });
+            break;
+        case Values::Order::pingpongFirst:
+            order.addArray ({ "timeMode", "time", "pingpong", "feedback", "mix", "lofiOn", "lofiPlus", "lofiAmt",
+                              "duck", "hpf", "lpf", "stereo", "xWide", "lrOffset", "link" });
+            break;
+        case Values::Order::standard:
+            order.addArray ({ "timeMode", "time", "feedback", "mix", "lofiOn", "lofiPlus", "lofiAmt", "duck",
+                              "hpf", "lpf", "stereo", "xWide", "pingpong", "lrOffset", "link" });
+            break;
+    }
+
+    return order;
+}
+
+void setPresetValue (juce::AudioProcessorValueTreeState& state, const Values& preset, const juce::String& id)
+{
+    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
+
+    if (id == "power")           setNormalised (state, id, 1.0f);
+    else if (id == "outGain")    setPlain (state, id, 0.0f);
+    else if (id == "timeMode")   setPlain (state, id, (float) preset.timeMode);
+    else if (id == "time")       setNormalised (state, id, preset.timeMode == 1 ? timeNormFromMs (preset.time) : preset.time);
+    else if (id == "feedback")   preset.feedbackIsPlain ? setPlain (state, id, preset.feedback) : setNormalised (state, id, preset.feedback);
+    else if (id == "mix")        setPlain (state, id, preset.mix);
+    else if (id == "link")       setNormalised (state, id, preset.link);
+    else if (id == "stereo")     setPlain (state, id, preset.stereo);
+    else if (id == "xWide")      setNormalised (state, id, flag (preset.xWide));
+    else if (id == "pingpong")   setNormalised (state, id, flag (preset.pingpong));
+    else if (id == "lrOffset")   setPlain (state, id, preset.lrOffset);
+    else if (id == "lofiOn")     setNormalised (state, id, flag (preset.lofiOn));
+    else if (id == "lofiPlus")   setNormalised (state, id, flag (preset.lofiPlus));
+    else if (id == "lofiAmt")    setNormalised (state, id, preset.lofiAmt);
+    else if (id == "duck")       setNormalised (state, id, flag (preset.duck));
+    else if (id == "hpf")        setNormalised (state, id, preset.hpfHz > 0.0 ? filterNormFromHz (preset.hpfHz) : 0.0f);
+    else if (id == "lpf")        setNormalised (state, id, preset.lpfHz > 0.0 ? filterNormFromHz (preset.lpfHz) : 1.0f);
+    else                         jassertfalse;
+}
+} // namespace
+
+juce::StringArray FerrovaneAudioProcessor::getFactoryPresetNames()
+{
+    juce::StringArray names { "Default" };
+
+    for (const auto& preset : getFactoryPresetTable())
+        names.add (preset.name);
+
+    return names;
+}
+
+void FerrovaneAudioProcessor::loadFactoryPreset (const juce::String& name)
+{
+    if (name.isEmpty())
+        return;
+
+    // An unknown name changes nothing: it is checked before any parameter is reset.
+    const auto* preset = findFactoryPreset (name);
+    if (preset == nullptr && name != "Default")
+        return;
+
+    const auto locks = mgaMakePresetLockSnapshot (*this);
+
+    loadingPreset = true;
+
+    for (const auto& paramId : getAllParamIDs())
+        if (auto* parameter = apvts.getParameter (paramId))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    if (preset != nullptr)
+        for (const auto& paramId : valueOrderFor (*preset))
+            setPresetValue (apvts, *preset, paramId);
+
+    mgaApplyPresetLockSnapshot (*this, locks);
+    loadingPreset = false;
+
+    syncLastTimeModeIndex (*this);
+
+    const juce::ScopedLock sl (presetLock);
+    setCurrentPresetLocked (PresetCategory::Factory, name, true);
+}

@@ -1,0 +1,120 @@
+#include "PluginProcessor.h"
+
+#include "AudioMath.h"
+
+juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperties()
+{
+    // The buses start disabled until the host enables them. The standalone wrapper never
+    // enables a bus on its own and would open with no channels, so it gets them active.
+    const bool activeByDefault = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+
+    return juce::AudioProcessor::BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), activeByDefault)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), activeByDefault);
+}
+
+FerrovaneAudioProcessor::FerrovaneAudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      apvts (*this, &undoManager, "PARAMS", createParameterLayout())
+{
+    cacheRawParameters();
+
+    {
+        const juce::ScopedLock sl (presetLock);
+        currentPresetName = "Default";
+        currentPresetCategory = PresetCategory::Factory;
+        factoryPresetNames = getFactoryPresetNames();
+        apvts.state.setProperty ("mgaPresetName", currentPresetName, nullptr);
+        apvts.state.setProperty ("mgaPresetCat", currentPresetCategory, nullptr);
+    }
+
+    lastTimeModeIndex = ferrovane::roundHalfAway (raw.timeMode->load());
+    hostBpm = 120.0;
+
+    for (const auto& paramId : getAllParamIDs())
+        apvts.addParameterListener (paramId, this);
+}
+
+FerrovaneAudioProcessor::~FerrovaneAudioProcessor()
+{
+    for (const auto& paramId : getAllParamIDs())
+        apvts.removeParameterListener (paramId, this);
+}
+
+void FerrovaneAudioProcessor::cacheRawParameters()
+{
+    auto get = [this] (const char* paramId)
+    {
+        auto* value = apvts.getRawParameterValue (paramId);
+        jassert (value != nullptr);
+        return value;
+    };
+
+    raw.power = get ("power");
+    raw.outGain = get ("outGain");
+    raw.timeMode = get ("timeMode");
+    raw.time = get ("time");
+    raw.mix = get ("mix");
+    raw.feedback = get ("feedback");
+    raw.stereo = get ("stereo");
+    raw.xWide = get ("xWide");
+    raw.pingpong = get ("pingpong");
+    raw.lrOffset = get ("lrOffset");
+    raw.lofiOn = get ("lofiOn");
+    raw.lofiPlus = get ("lofiPlus");
+    raw.lofiAmt = get ("lofiAmt");
+    raw.hpf = get ("hpf");
+    raw.lpf = get ("lpf");
+    raw.link = get ("link");
+    raw.duck = get ("duck");
+    outGainParameter = dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter ("outGain"));
+    timeParameter = apvts.getParameter ("time");
+    hpfParameter = apvts.getParameter ("hpf");
+    lpfParameter = apvts.getParameter ("lpf");
+}
+
+//==============================================================================
+const juce::String FerrovaneAudioProcessor::getName() const { return "MGA Ferrovane"; }
+double FerrovaneAudioProcessor::getTailLengthSeconds() const { return 12.0; }
+bool FerrovaneAudioProcessor::acceptsMidi() const { return false; }
+bool FerrovaneAudioProcessor::producesMidi() const { return false; }
+bool FerrovaneAudioProcessor::isMidiEffect() const { return false; }
+bool FerrovaneAudioProcessor::hasEditor() const { return true; }
+int FerrovaneAudioProcessor::getNumPrograms() { return 1; }
+int FerrovaneAudioProcessor::getCurrentProgram() { return 0; }
+void FerrovaneAudioProcessor::setCurrentProgram (int) {}
+void FerrovaneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+const juce::String FerrovaneAudioProcessor::getProgramName (int)
+{
+    // VST3 validators refuse a program without a name; other formats get none.
+    if (wrapperType == wrapperType_VST3)
+    {
+        const juce::ScopedLock sl (presetLock);
+        return currentPresetName;
+    }
+
+    return {};
+}
+
+bool FerrovaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const int in = layouts.inputBuses.isEmpty() ? 0 : layouts.getMainInputChannels();
+    const int out = layouts.outputBuses.isEmpty() ? 0 : layouts.getMainOutputChannels();
+
+    if (in == 0)
+        return out >= 0 && out <= 2;
+    if (in == 1 && out == 1)
+        return true;
+    return (in == 1 || in == 2) && out == 2;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new FerrovaneAudioProcessor();
+}
+
+juce::AudioProcessorEditor* FerrovaneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in object: identity and buses, the seventeen host parameters, saved state,
+// the real-time delay engine with its meters and tempo tracking, and the preset library.
+//
+// Where the code lives:
+//   processor/PluginProcessor.cpp      construction, identity, buses
+//   processor/PluginState.cpp          state blob save and restore
+//   processor/ParameterLayout.cpp      the parameter layout and the fixed ID order
+//   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
+//   processor/EngineFrame.cpp          prepare, reset, the block frame, meters
+//   processor/DelayEngine.cpp          delay time, glide, feedback loop, wet chain, mix
+//   presets/*.cpp                      user preset files, factory presets, locks, A/B
+class FerrovaneAudioProcessor : public juce::AudioProcessor,
+                                public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    enum PresetCategory : int
+    {
+        Factory = 0,
+        User = 1
+    };
+
+    struct LofiState
+    {
+        float holdPhase = 0.0f;
+        float holdFactor = 1.0f;
+        float heldSample = 0.0f;
+        float dcLastIn = 0.0f;
+        float dcLastOut = 0.0f;
+    };
+
+    using DelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    FerrovaneAudioProcessor();
+    ~FerrovaneAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // Parameters (ParameterLayout.cpp)
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static const juce::StringArray& getAllParamIDs();
+
+    // Engine helpers (EngineFrame.cpp)
+    void hardResetDelayAndLoopState();
+
+    //==============================================================================
+    // Preset library (presets/)
+    static juce::String sanitizePresetName (juce::String name);
+    juce::File getPresetFolderInternal() const;
+    juce::File getUserPresetFileForName (juce::String name) const;
+    juce::StringArray listPresetsInFolder (const juce::File& folder) const;
+    void setCurrentPresetLocked (PresetCategory category, const juce::String& name, bool clearModified);
+    juce::String getLastPresetError() const;
+    void setLastPresetError (juce::String message);
+    bool savePresetToFile (const juce::File& file);
+    void loadUserPreset (const juce::String& name);
+    bool saveCurrentUserPreset();
+    bool deleteCurrentUserPreset();
+    void revealPresetFolder() const;
+
+    static juce::StringArray getFactoryPresetNames();
+    void loadFactoryPreset (const juce::String& name);
+
+    void presetPrev();
+    void presetNext();
+    void captureABSlotNoLock (std::vector<float>& slot);
+    void abToggle();
+
+    //==============================================================================
+    juce::UndoManager undoManager { 30000, 30 };
+    std::atomic<bool> restoringState { false };
+    juce::AudioProcessorValueTreeState apvts;
+
+    juce::CriticalSection presetLock;
+    juce::String currentPresetName { "Default" };
+    int currentPresetCategory = PresetCategory::Factory;
+    mutable juce::CriticalSection presetErrorLock;
+    juce::String lastPresetError;
+    std::atomic<bool> presetModified { false };
+    std::atomic<bool> loadingPreset { false };
+    std::atomic<bool> linkUpdateInProgress { false };
+    std::atomic<bool> lockMix { false }, lockStereoWidth { false }, lockDuck { false };
+    juce::StringArray factoryPresetNames;
+
+    //==============================================================================
+    // Engine state: written by prepareToPlay and the audio thread only.
+    double currentSampleRate = 44100.0;
+    int delayBufferSamples = 1;
+    std::unique_ptr<DelayLine> wetDelayL, wetDelayR, feedbackDelayL, feedbackDelayR;
+    LinearSmoother delayTimeSmootherL { 0.0f }, delayTimeSmootherR { 0.0f };
+    float readPositionL = 1.0f, readPositionR = 1.0f;
+    int wetFadeRemaining = 0, wetFadeLength = 0;
+    float lastTargetPositionL = 1.0f, lastTargetPositionR = 1.0f;
+    LinearSmoother outputGainSmoother { 0.0f }, mixSmoother { 0.0f }, lofiAmountSmoother { 0.0f };
+    juce::dsp::IIR::Filter<float> highPassL, highPassR, lowPassL, lowPassR;
+    float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
+    LofiState lofiStateL, lofiStateR;
+    float airShelfStateL = 0.0f, airShelfStateR = 0.0f;
+    float wowPhase = 0.0f, wowNoiseL = 0.0f, wowNoiseR = 0.0f;
+    juce::uint32 noiseSeed = 0x12345678u;
+    float zN_L = 0.0f, zN_R = 0.0f;
+    float duckEnvelope = 0.0f, duckAttackCoef = 0.0f, duckReleaseCoef = 0.0f;
+
+    // Published to the editor.
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<float> inputMeterDb { -100.0f }, outputMeterDb { -100.0f };
+    std::atomic<int> inputClipHold { 0 }, outputClipHold { 0 };
+
+    float inputPeakHold = 0.0f, outputPeakHold = 0.0f;
+    float meterDecay = 1.0f;
+    int clipHoldSamples = 0;
+    int fadeInRemaining = 0, fadeInLength = 0;
+    bool lastPowerOn = true;
+    bool fadeInPending = false;
+    bool wasPlaying = false, firstBlockSeen = false;
+    std::atomic<bool> timeModeChangeInProgress { false };
+    std::atomic<int> lastTimeModeIndex { 0 };
+    float feedbackLowpassCoef = 0.0f, feedbackLowpassL = 0.0f, feedbackLowpassR = 0.0f;
+    float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
+    int loopSilentSamples = 0, loopSilenceLimit = 0;
+    bool loopSilenced = false;
+    float loopSilenceThreshold = 1.0e-5f;
+
+    // A/B compare (presets/PresetNavigation.cpp)
+    juce::CriticalSection abLock;
+    juce::StringArray abParamIds;
+    std::vector<float> abSlotA, abSlotB;
+    std::atomic<int> abActiveSlot { 0 };
+    bool abInitialised = false;
+
+private:
+    // Parameter tree raw values, looked up once so the audio thread never searches by name.
+    struct RawParameters
+    {
+        std::atomic<float>* power = nullptr;
+        std::atomic<float>* outGain = nullptr;
+        std::atomic<float>* timeMode = nullptr;
+        std::atomic<float>* time = nullptr;
+        std::atomic<float>* mix = nullptr;
+        std::atomic<float>* feedback = nullptr;
+        std::atomic<float>* stereo = nullptr;
+        std::atomic<float>* xWide = nullptr;
+        std::atomic<float>* pingpong = nullptr;
+        std::atomic<float>* lrOffset = nullptr;
+        std::atomic<float>* lofiOn = nullptr;
+        std::atomic<float>* lofiPlus = nullptr;
+        std::atomic<float>* lofiAmt = nullptr;
+        std::atomic<float>* hpf = nullptr;
+        std::atomic<float>* lpf = nullptr;
+        std::atomic<float>* link = nullptr;
+        std::atomic<float>* duck = nullptr;
+    };
+
+    struct DelayTargets
+    {
+        int mode = 0;            // 0 HOST, 1 ms
+        float positionL = 1.0f;  // samples
+        float positionR = 1.0f;
+    };
+
+    static BusesProperties makeBusesProperties();
+    void cacheRawParameters();
+    DelayTargets computeDelayTargets() const;
+    void startFadeIn();
+    void clearMeters();
+    void updateMeters (const juce::AudioBuffer<float>& buffer, float inputPeak, int numSamples);
+    void applyFadeIn (juce::AudioBuffer<float>& buffer, int numSamples);
+    void updateHostTempoAndTransport();
+    void processDelay (juce::AudioBuffer<float>& buffer, int numSamples);
+    void updateFilterCoefficients (float highPassHz, float lowPassHz);
+    void runTimeModeConversion (float newValue);
+    void runLinkCoupling (float newValue);
+
+    RawParameters raw;
+    juce::AudioParameterFloat* outGainParameter = nullptr;
+    juce::RangedAudioParameter* timeParameter = nullptr;
+    juce::RangedAudioParameter* hpfParameter = nullptr;
+    juce::RangedAudioParameter* lpfParameter = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessor)
+};

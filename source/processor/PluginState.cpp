@@ -1,0 +1,43 @@
+#include "PluginProcessor.h"
+
+void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    {
+        // The name and category travel in the tree's root; the message thread writes them
+        // under presetLock, so copy the tree under it too.
+        const juce::ScopedLock sl (presetLock);
+        xml = apvts.copyState().createXml();
+    }
+
+    if (xml != nullptr)
+        copyXmlToBinary (*xml, destData);
+}
+
+void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    restoringState = true;
+    apvts.replaceState (tree);
+    undoManager.clearUndoHistory();
+
+    {
+        const juce::ScopedLock sl (presetLock);
+        const auto name = apvts.state.getProperty ("mgaPresetName", juce::String()).toString();
+        currentPresetCategory = (int) apvts.state.getProperty ("mgaPresetCat", 0);
+        currentPresetName = name.isEmpty() ? juce::String ("Default") : name;
+        presetModified = false;
+    }
+
+    restoringState = false;
+}
