@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing MGA Ferrovane needs.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    juce-modules-source                     # JUCE 7 modules, CMake package and juceaide
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth                              # editor tests run under a virtual display
+    fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
+    clang libclang-rt-14-dev                # the state-blob fuzzer
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
