@@ -1,0 +1,105 @@
+#include "ImageKnobLookAndFeel.h"
+
+#include "processor/AudioMath.h"
+
+#include <algorithm>
+
+namespace
+{
+// Draws a picture fitted into the knob's bounds (times scale), centred on (cx, cy) and,
+// when rotate is set, turned by angle about its centre.
+void drawCentredPicture (juce::Graphics& g, const juce::Image& picture, float scale, float alpha,
+                         float cx, float cy, int width, int height, bool rotate, float angle)
+{
+    if (alpha <= 0.0f || ! picture.isValid())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (std::clamp (alpha, 0.0f, 1.0f));
+
+    const auto pw = (float) picture.getWidth();
+    const auto ph = (float) picture.getHeight();
+    const float fit = std::max (0.0001f, std::min ((float) width / pw, (float) height / ph) * scale);
+
+    auto transform = juce::AffineTransform::translation (-pw * 0.5f, -ph * 0.5f).scaled (fit);
+    if (rotate)
+        transform = transform.rotated (angle);
+
+    g.drawImageTransformed (picture, transform.translated (cx, cy), false);
+}
+
+juce::uint8 alphaByte (float alpha)
+{
+    return alpha >= 1.0f ? (juce::uint8) 255 : (juce::uint8) ferrovane::roundHalfAway (alpha * 255.0);
+}
+} // namespace
+
+ImageKnobLookAndFeel::ImageKnobLookAndFeel()
+{
+    // The value bubble shown while a knob with a popup display is dragged.
+    setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xEB000000));
+    setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0x00000000));
+    setColour (juce::TooltipWindow::textColourId, juce::Colour (0xFFF5F7FF));
+}
+
+void ImageKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                             float sliderPosProportional, float rotaryStartAngle,
+                                             float rotaryEndAngle, juce::Slider&)
+{
+    const float cx = (float) x + (float) width * 0.5f;
+    const float cy = (float) y + (float) height * 0.5f;
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    if (! knobImage.isValid())
+    {
+        g.setColour (juce::Colour (0xE6FF00FF));
+        g.drawEllipse ((float) x + 2.0f, (float) y + 2.0f, (float) width - 4.0f, (float) height - 4.0f, 2.0f);
+        g.drawLine (cx, cy, cx, (float) y + 4.0f, 2.0f);
+        return;
+    }
+
+    const float angle = rotaryStartAngle + sliderPosProportional * (rotaryEndAngle - rotaryStartAngle);
+    const int minSide = std::min (width, height);
+
+    if ((useFilmstrip ? backplateWithFilmstrip : backplateWithImage) && backplateAlpha > 0.0f)
+    {
+        const float radius = std::max (0.0f, std::clamp (backplateRadiusFactor, 0.0f, 1.5f) * (float) minSide * 0.5f
+                                                 - std::max (backplateInset, 0.0f));
+        g.setColour (backplateColour.withAlpha (alphaByte (backplateAlpha)));
+        g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    }
+
+    const int side = std::max (1, ferrovane::roundHalfAway ((double) ((float) minSide * knobScale)));
+
+    if (useFilmstrip)
+    {
+        const int last = filmstripFrames >= 2 ? filmstripFrames - 1 : 0;
+        const int index = std::clamp (ferrovane::roundHalfAway ((double) last * (double) sliderPosProportional), 0, last);
+        const int frame = filmstripVertical ? knobImage.getWidth() : knobImage.getHeight();
+
+        int srcX = 0, srcY = 0;
+        if (filmstripVertical)
+            srcY = std::clamp (index * frame, 0, std::max (0, knobImage.getHeight() - frame));
+        else
+            srcX = std::clamp (index * frame, 0, std::max (0, knobImage.getWidth() - frame));
+
+        const float k = frame > 0 ? (float) side / (float) frame : 1.0f;
+        const int left = (int) (cx - (float) side * 0.5f + frameOffset.x * k);
+        const int top = (int) (cy - (float) side * 0.5f + frameOffset.y * k);
+
+        g.drawImage (knobImage, left, top, side, side, srcX, srcY, frame, frame);
+    }
+    else
+    {
+        drawCentredPicture (g, knobImage, knobScale, 1.0f, cx, cy, width, height, true, angle);
+    }
+
+    drawCentredPicture (g, staticOverlayImage, staticOverlayScale, staticOverlayAlpha, cx, cy, width, height, false, 0.0f);
+    drawCentredPicture (g, rotatingOverlayImage, rotatingOverlayScale, rotatingOverlayAlpha, cx, cy, width, height, true, angle);
+
+    if (dimmed)
+    {
+        g.setColour (juce::Colour (0x7A000000));
+        g.fillEllipse (cx - (float) side * 0.5f, cy - (float) side * 0.5f, (float) side, (float) side);
+    }
+}

@@ -1,0 +1,55 @@
+#include "ImageToggleButton.h"
+
+#include "EmbeddedImages.h"
+
+ImageToggleButton::ImageToggleButton() : juce::Button (juce::String()) {}
+
+ImageToggleButton::~ImageToggleButton() = default;
+
+juce::Image ImageToggleButton::makeDarkenedCopy (const juce::Image& source, float factor)
+{
+    return ::makeDarkenedCopy (source, factor);
+}
+
+void ImageToggleButton::setImages (juce::Image off, juce::Image on, juce::Image pressed)
+{
+    offImage = std::move (off);
+    onImage = std::move (on);
+    pressedImage = std::move (pressed);
+    offImageDim = makeDarkenedCopy (offImage, disabledDarkening);
+    onImageDim = makeDarkenedCopy (onImage, disabledDarkening);
+    pressedImageDim = makeDarkenedCopy (pressedImage, disabledDarkening);
+    repaint();
+}
+
+void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
+{
+    const bool disabled = ! isEnabled();
+
+    const juce::Image* picture = &offImage;
+    const juce::Image* dimmed = &offImageDim;
+    if (shouldDrawButtonAsDown && pressedImage.isValid())
+    {
+        picture = &pressedImage;
+        dimmed = &pressedImageDim;
+    }
+    else if (getToggleState() && onImage.isValid())
+    {
+        picture = &onImage;
+        dimmed = &onImageDim;
+    }
+
+    const juce::Image& chosen = disabled ? *dimmed : *picture;
+    if (! chosen.isValid())
+        return;
+
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    const int pw = chosen.getWidth();
+    const int ph = chosen.getHeight();
+    const auto transform = (pw > 0 && ph > 0)
+                               ? juce::AffineTransform::scale ((float) getWidth() / (float) pw,
+                                                               (float) getHeight() / (float) ph)
+                               : juce::AffineTransform();
+    g.drawImageTransformed (chosen, transform, false);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A switch drawn from pictures: the off picture, the on picture while the toggle state is
+// on, the pressed picture while the mouse holds it down, and darkened copies of all three
+// while the switch (or a parent) is disabled. Each picture is stretched over the button.
+// A missing on or pressed picture falls back to the next one down; a switch without
+// pictures draws nothing. Whether a click toggles, handlers and attachments are the owner's.
+class ImageToggleButton : public juce::Button
+{
+public:
+    ImageToggleButton();
+    ~ImageToggleButton() override;
+
+    // Takes the three pictures, makes their darkened copies once and repaints.
+    void setImages (juce::Image off, juce::Image on, juce::Image pressed);
+
+    // The darkening used for disabled pictures (factor 0.45 throughout the window).
+    static juce::Image makeDarkenedCopy (const juce::Image& source, float factor);
+
+    static constexpr float disabledDarkening = 0.45f;
+
+    juce::Image offImage;
+    juce::Image onImage;
+    juce::Image pressedImage;
+    juce::Image offImageDim;
+    juce::Image onImageDim;
+    juce::Image pressedImageDim;
+
+protected:
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)
+};
