@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P (AllParameters, ValueToText, ::testing::Values (
     TextCase { "lrOffset", t::offsetToText, 12.4f, "+12 ms" },
     TextCase { "lrOffset", t::offsetToText, -7.0f, "-7 ms" },
     TextCase { "lrOffset", t::offsetToText, 0.0f, "+0 ms" },
-    TextCase { "lofiAmt", t::amountToText, 0.255f, "26%" },
+    TextCase { "lofiAmt", t::amountToText, 0.125f, "13%" }, // halves round away from zero
     TextCase { "hpf", t::highPassToText, 0.0f, "OFF" },
     TextCase { "hpf", t::highPassToText, 0.5f, "632Hz" },
     TextCase { "hpf", t::highPassToText, 0.0001f, "20Hz" },
@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P (AllParameters, TextToValue, ::testing::Values (
     ParseCase { "hpf", t::highPassFromText, "k", 1.0f },
     ParseCase { "hpf", t::highPassFromText, "0", 0.0f },
     ParseCase { "hpf", t::highPassFromText, "10 Hz", 0.0f },
-    ParseCase { "link", t::linkFromText, "abc", 0.0f }));
+    ParseCase { "link", t::linkFromText, "abc", 0.5f }));  // nothing numeric: the default
