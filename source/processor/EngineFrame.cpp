@@ -204,7 +204,10 @@ void FerrovaneAudioProcessor::clearMeters()
 void FerrovaneAudioProcessor::updateHostTempoAndTransport()
 {
     double bpm = 0.0;
-    bool playing = false;
+
+    // A block without a position (some LV2 hosts send one only when it changes) says
+    // nothing about the transport, so it keeps the state of the last block that did.
+    bool playing = wasPlaying;
 
     if (auto* currentPlayHead = getPlayHead())
     {
