@@ -1,0 +1,90 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <optional>
+#include <vector>
+
+// Drives one processor the way a host does: bus layout, parameters as raw values, a play
+// head with tempo and transport, prepareToPlay and blocks of a fixed size.
+namespace engine_test
+{
+struct Stereo
+{
+    std::vector<float> left, right;
+
+    explicit Stereo (size_t n = 0) : left (n, 0.0f), right (n, 0.0f) {}
+    size_t size() const { return left.size(); }
+};
+
+enum class Layout
+{
+    stereoInStereoOut,
+    monoInStereoOut,
+    monoInMonoOut,
+};
+
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    std::optional<double> bpm;
+    bool playing = false;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm.has_value())
+            info.setBpm (*bpm);
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
+
+class EngineRig
+{
+public:
+    explicit EngineRig (double sampleRate = 44100.0, Layout layout = Layout::stereoInStereoOut, int blockSize = 512);
+
+    // Sets a parameter to a raw (plain) value, notifying host and listeners.
+    void set (const char* parameterId, float rawValue);
+    float get (const char* parameterId) const;
+
+    void prepare();
+    Stereo render (const Stereo& input);
+    Stereo renderSilence (size_t numSamples) { return render (Stereo (numSamples)); }
+    void bypassBlock();
+
+    int samplesFromMs (double ms) const { return (int) std::lround (ms * sampleRate / 1000.0); }
+
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    FerrovaneAudioProcessor processor;
+    TestPlayHead playHead;
+    const double sampleRate;
+    const Layout layout;
+    int blockSize;
+
+private:
+    int inputChannels() const { return layout == Layout::stereoInStereoOut ? 2 : 1; }
+    int outputChannels() const { return layout == Layout::monoInMonoOut ? 1 : 2; }
+};
+
+//==============================================================================
+// Signal measurements.
+Stereo click (size_t length, size_t at, float left, float right);
+Stereo sine (size_t length, double sampleRate, double hz, float amplitude);
+
+double area (const std::vector<float>& x, size_t start, size_t length);
+double centroid (const std::vector<float>& x, size_t start, size_t length);
+float peak (const std::vector<float>& x, size_t start, size_t length);
+double rms (const std::vector<float>& x, size_t start, size_t length);
+// Magnitude of the discrete-time Fourier transform of x[start .. start + length) at hz.
+double magnitudeAt (const std::vector<float>& x, size_t start, size_t length, double hz, double sampleRate);
+double toDb (double gain);
+
+// Every stored sample of a delay line, read back without moving it.
+std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, int capacity);
+
+constexpr double testRates[] = { 44100.0, 48000.0 };
+} // namespace engine_test
