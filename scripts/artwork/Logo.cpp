@@ -1,0 +1,59 @@
+// The maker's logo (260 x 86): a grove emblem and the name, embossed in light metal.
+// The About window shows it faintly (at 0.38 opacity) on a near-black card, so it is
+// drawn bright with a strong emboss that still reads when faded.
+
+#include "Artwork.h"
+
+namespace art
+{
+namespace
+{
+    // Three leaf blades rising from one root inside a ring: the grove.
+    juce::Path emblem (juce::Point<float> c, float r)
+    {
+        juce::Path p;
+        juce::Path ring;
+        ring.addEllipse (c.x - r, c.y - r, 2 * r, 2 * r);
+        juce::PathStrokeType (r * 0.12f).createStrokedPath (p, ring);
+
+        const auto leaf = [&] (float angle, float length, float width)
+        {
+            juce::Path l;
+            const juce::Point<float> root (c.x, c.y + r * 0.58f);
+            l.startNewSubPath (root);
+            l.quadraticTo (root.x - width, root.y - length * 0.55f, root.x, root.y - length);
+            l.quadraticTo (root.x + width, root.y - length * 0.55f, root.x, root.y);
+            l.closeSubPath();
+            l.applyTransform (juce::AffineTransform::rotation (angle, root.x, root.y));
+            return l;
+        };
+
+        p.addPath (leaf (0.0f, r * 1.28f, r * 0.36f));
+        p.addPath (leaf (-0.62f, r * 0.98f, r * 0.32f));
+        p.addPath (leaf (0.62f, r * 0.98f, r * 0.32f));
+        return p;
+    }
+} // namespace
+
+void drawLogo (const juce::File& out)
+{
+    auto image = newImage (260, 86);
+
+    juce::Path mark = emblem ({ 44.0f, 43.0f }, 31.0f);
+    mark.addPath (textPath ("MOSSGROVE", labelFont (27.0f / 0.72f * 0.72f, true, 0.08f), 167.0f, 34.0f));
+    mark.addPath (textPath ("AUDIO", labelFont (14.0f / 0.72f * 0.72f, false, 0.62f), 167.0f, 62.0f));
+
+    // Emboss: a dark shadow below right, a light lip above left, then the face.
+    drawShadow (image, mark, juce::Colours::black.withAlpha (0.95f), 2.0f, 1.5f, 2.0f);
+    drawShadow (image, mark, juce::Colours::white.withAlpha (0.55f), 0.8f, -1.0f, -1.0f);
+
+    {
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xfff4f8fc), 0, 8, juce::Colour (0xffa8b6c6), 0, 80, false));
+        g.fillPath (mark);
+    }
+
+    drawBevel (image, mark, 1.0f, juce::Colours::white.withAlpha (0.6f), juce::Colours::black.withAlpha (0.45f), true);
+    savePng (image, out, "Mga_logo_emboss_stronger.png");
+}
+} // namespace art
