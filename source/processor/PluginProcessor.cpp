@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "AudioMath.h"
+#include "editor/PluginEditor.h"
 
 juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperties()
 {
@@ -116,5 +117,5 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
 juce::AudioProcessorEditor* FerrovaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FerrovaneAudioProcessorEditor (*this);
 }

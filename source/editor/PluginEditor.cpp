@@ -1,0 +1,409 @@
+#include "PluginEditor.h"
+
+#include "editor/EditorGeometry.h"
+#include "editor/EmbeddedImages.h"
+#include "editor/face/MsInlineEditor.h"
+
+#include <optional>
+
+namespace
+{
+constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
+constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
+constexpr int valuePopupHideDelayMs = 2000;
+constexpr int uiLoopPeriodMs = 50;
+
+int framesInVerticalStrip (const juce::Image& strip)
+{
+    if (! strip.isValid() || strip.getWidth() < 1)
+        return 1;
+    return std::max (1, strip.getHeight() / strip.getWidth());
+}
+
+void setKnobPicture (ImageKnobLookAndFeel& look, juce::Image picture, bool filmstrip, juce::Point<float> frameOffset)
+{
+    look.useFilmstrip = filmstrip;
+    look.filmstripVertical = true;
+    look.filmstripFrames = filmstrip ? framesInVerticalStrip (picture) : 0;
+    look.frameOffset = frameOffset;
+    look.knobImage = std::move (picture);
+    look.knobScale = 0.98f;
+}
+
+void setOverlays (ImageKnobLookAndFeel& look, juce::Image staticOverlay, juce::Image rotatingOverlay)
+{
+    look.staticOverlayImage = std::move (staticOverlay);
+    look.staticOverlayScale = 0.98f;
+    look.staticOverlayAlpha = 1.0f;
+    look.rotatingOverlayImage = std::move (rotatingOverlay);
+    look.rotatingOverlayScale = 0.98f;
+    look.rotatingOverlayAlpha = 1.0f;
+}
+
+juce::Image darkened (const juce::Image& picture)
+{
+    return makeDarkenedCopy (picture, ImageToggleButton::disabledDarkening);
+}
+
+struct SwitchPictures
+{
+    const char* off;
+    const char* on;
+    const char* pressed;
+};
+
+void loadSwitchPictures (ImageToggleButton& button, const SwitchPictures& names)
+{
+    button.setImages (loadFromBinaryName (names.off), loadFromBinaryName (names.on), loadFromBinaryName (names.pressed));
+}
+} // namespace
+
+//==============================================================================
+FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProcessor& p)
+    : juce::AudioProcessorEditor (&p),
+      audioProcessor (p)
+{
+    inputMeter.setInterceptsMouseClicks (false, false);
+    outputMeter.setInterceptsMouseClicks (false, false);
+
+    loadSharedPictures();
+    initUiSizeProps();
+    readGameRecords();
+
+    const bool lofiOn = isParameterOn ("lofiOn", false);
+    const bool pingpongOn = isParameterOn ("pingpong", false);
+    fillKnobLooks (lofiOn, pingpongOn);
+    lastLofiOn = lofiOn;
+    lastPingPong = pingpongOn;
+
+    configureKnobs();
+    installKnobCallbacks();
+    configureSwitches (lofiOn);
+    displayFrameImage = sharedImages->displayFrame;
+
+    createAttachments();
+    createTimeModeAttachment();
+    installClickHandlers();
+
+    syncTimeModeButtonsFromParam();
+    applyTimeKnobModeSettings (uiTimeMode.load());
+    syncStereoUiFromParams (true);
+    updateLayoutTransform();
+    updateDisplayText();
+    installFilterKnobDragFlags();
+
+    lofiAmtKnob.setEnabled (lofiOn);
+    lofiAmtKnob.inlineEditEnabled = lofiOn;
+    lrOffsetKnob.setEnabled (! pingpongOn);
+    lrOffsetKnob.inlineEditEnabled = ! pingpongOn;
+
+    // LoFi+ follows LoFi while the window is open. Here only the parameter's own value is
+    // set: the host is not told and the engine keeps its value until the UI loop sends it.
+    if (auto* lofiPlus = audioProcessor.apvts.getParameter ("lofiPlus"))
+        lofiPlus->setValue (lofiOn ? 1.0f : 0.0f);
+
+    syncMonoOutUiState (true);
+    applyInitialPowerState();
+    applyInitialWindowSize();
+
+    startTimer (uiLoopPeriodMs);
+}
+
+FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
+{
+    saveUiSizeToDisk();
+    stopTimer();
+
+    if (displayInlineEditor != nullptr)
+        endDisplayInlineEdit();
+
+    if (presetBrowser != nullptr)
+    {
+        removeChildComponent (presetBrowser.get());
+        presetBrowser.reset();
+        repaint();
+    }
+
+    if (aboutWindow != nullptr)
+    {
+        aboutWindow->setVisible (false);
+        aboutWindow.reset();
+    }
+
+    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
+                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+        knob->setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+bool FerrovaneAudioProcessorEditor::isParameterOn (const char* parameterId, bool whenMissing) const
+{
+    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
+        return value->load() > 0.5f;
+    return whenMissing;
+}
+
+float FerrovaneAudioProcessorEditor::getRawValue (const char* parameterId, float whenMissing) const
+{
+    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
+        return value->load();
+    return whenMissing;
+}
+
+bool FerrovaneAudioProcessorEditor::isStereoOutput() const
+{
+    auto* bus = audioProcessor.getBus (false, 0);
+    return bus != nullptr && bus->getNumberOfChannels() > 1;
+}
+
+double FerrovaneAudioProcessorEditor::nowMs() const
+{
+    return highResolutionMsClock != nullptr ? highResolutionMsClock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+//==============================================================================
+void FerrovaneAudioProcessorEditor::loadSharedPictures()
+{
+    sharedImages = getSharedEditorImages();
+    backgroundImage = sharedImages->background;
+
+    if (backgroundImage.isValid() && backgroundImage.getWidth() >= 1 && backgroundImage.getHeight() >= 1)
+    {
+        designWidth = backgroundImage.getWidth();
+        designHeight = backgroundImage.getHeight();
+    }
+    else
+    {
+        designWidth = ferrovane::design::fallbackWidth;
+        designHeight = ferrovane::design::fallbackHeight;
+    }
+}
+
+void FerrovaneAudioProcessorEditor::readGameRecords()
+{
+    if (uiSettings == nullptr)
+        return;
+
+    scoreAttackUnlocked = uiSettings->getBoolValue ("secret_scoreAttackUnlocked", false);
+    lastScore = uiSettings->getIntValue ("secret_scoreAttackLastScore", 0);
+    bestScore = uiSettings->getIntValue ("secret_scoreAttackHighScore", 0);
+    lastLoop = uiSettings->getIntValue ("secret_scoreAttackLastLoop", 1);
+    bestLoop = uiSettings->getIntValue ("secret_scoreAttackBestLoop", 1);
+    lastStage = uiSettings->getIntValue ("secret_scoreAttackLastStage", 1);
+    bestStage = uiSettings->getIntValue ("secret_scoreAttackBestStage", 1);
+    lastTimeSec = uiSettings->getIntValue ("secret_scoreAttackLastTimeSec", 0);
+    bestTimeSec = uiSettings->getIntValue ("secret_scoreAttackBestTimeSec", 0);
+}
+
+void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
+{
+    const auto& images = *sharedImages;
+    smallKnobFilmstrip = images.smallKnobFilmstrip;
+    smallKnobLightImage = images.smallKnobLight;
+    smallKnobImage = images.smallKnobOverlay;
+
+    // Big knobs: the filmstrip with its frames drawn 10 strip pixels lower; without it a
+    // single picture turned with the value.
+    if (images.bigKnobFilmstrip.isValid())
+    {
+        setKnobPicture (bigKnobLook, images.bigKnobFilmstrip, true, { 0.0f, 10.0f });
+        setKnobPicture (bigKnobLookDim, darkened (images.bigKnobFilmstrip), true, { 0.0f, 10.0f });
+    }
+    else
+    {
+        const auto replacement = loadFromBinaryName ("Ferrovane_KnobBig_Light.png");
+        setKnobPicture (bigKnobLook, replacement, false, {});
+        setKnobPicture (bigKnobLookDim, darkened (replacement), false, {});
+    }
+
+    setOverlays (bigKnobLook, images.bigKnobLight, images.bigKnobOverlay);
+    setOverlays (bigKnobLookDim, darkened (images.bigKnobLight), darkened (images.bigKnobOverlay));
+
+    if (smallKnobFilmstrip.isValid())
+    {
+        setKnobPicture (smallKnobLook, smallKnobFilmstrip, true, {});
+        setOverlays (smallKnobLook, smallKnobLightImage, smallKnobImage);
+    }
+    else
+    {
+        setKnobPicture (smallKnobLook, smallKnobImage, false, {});
+    }
+
+    setKnobPicture (linkKnobLook, images.linkKnob, false, {});
+    setOverlays (linkKnobLook, images.linkKnobLight, {});
+
+    applySmallKnobImages (lofiAmtKnobLook, lofiOn);
+    applySmallKnobImages (lrOffsetKnobLook, ! pingpongOn);
+}
+
+void FerrovaneAudioProcessorEditor::applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled)
+{
+    look.dimmed = ! enabled;
+    setKnobPicture (look, smallKnobFilmstrip, true, {});
+    setOverlays (look, smallKnobLightImage, smallKnobImage);
+}
+
+//==============================================================================
+void FerrovaneAudioProcessorEditor::configureKnobs()
+{
+    struct KnobSetup
+    {
+        SmartKnob& knob;
+        ImageKnobLookAndFeel& look;
+        const char* parameterId;
+        std::optional<double> snapPoint;
+    };
+
+    const KnobSetup knobs[] = {
+        { timeKnob, bigKnobLook, "time", std::nullopt },
+        { feedbackKnob, bigKnobLook, "feedback", 1.0 },
+        { mixKnob, bigKnobLook, "mix", std::nullopt },
+        { stereoKnob, bigKnobLook, "stereo", 1.5 },
+        { lpfKnob, smallKnobLook, "lpf", 1.0 },
+        { hpfKnob, smallKnobLook, "hpf", 0.0 },
+        { lofiAmtKnob, lofiAmtKnobLook, "lofiAmt", 0.0 },
+        { lrOffsetKnob, lrOffsetKnobLook, "lrOffset", std::nullopt },
+        { outGainKnob, smallKnobLook, "outGain", 0.0 },
+    };
+
+    for (const auto& setup : knobs)
+    {
+        auto& knob = setup.knob;
+        knob.setLookAndFeel (&setup.look);
+        knob.setRotaryParameters (rotaryStart, rotaryEnd, true);
+
+        // The attachment replaces this by the parameter's default.
+        double doubleClickValue = 0.0;
+        if (auto* parameter = audioProcessor.apvts.getParameter (setup.parameterId))
+            doubleClickValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        knob.setDoubleClickReturnValue (true, doubleClickValue);
+        knob.setPopupDisplayEnabled (true, true, nullptr, valuePopupHideDelayMs);
+
+        knob.snapPoints.clear();
+        if (setup.snapPoint.has_value())
+            knob.snapPoints.push_back (*setup.snapPoint);
+    }
+
+    timeKnob.setPopupDisplayEnabled (false, false, nullptr, valuePopupHideDelayMs);
+    feedbackKnob.setName ("feedbackKnob");
+    mixKnob.fineDragEnabled = true;
+
+    configureFilterLinkKnob();
+
+    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
+                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+        addAndMakeVisible (*knob);
+}
+
+void FerrovaneAudioProcessorEditor::installKnobCallbacks()
+{
+    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lofiAmtKnob, &lrOffsetKnob, &outGainKnob })
+        knob->onDragStart = [this] { closeAllInlineEditors(); };
+
+    stereoKnob.onValueChange = [this] { capStereoKnobWhileDragging(); };
+
+    filterLinkKnob.onDragStart = [this] { linkDragStarted(); };
+    filterLinkKnob.onDragEnd = [this] { linkDragEnded(); };
+    filterLinkKnob.onValueChange = [this] { linkValueChanged(); };
+}
+
+void FerrovaneAudioProcessorEditor::configureSwitches (bool lofiOn)
+{
+    loadSwitchPictures (pingPongButton, { "Ferrovane_Switch_PingPong_off.png", "Ferrovane_Switch_PingPong_on.png",
+                                          "Ferrovane_Switch_PingPong_pressed.png" });
+    loadSwitchPictures (lofiButton, { "Ferrovane_Switch_LoFi_off.png", "Ferrovane_Switch_LoFi_on.png",
+                                      "Ferrovane_Switch_LoFi_pressed.png" });
+
+    if (! lofiPlusOffImage.isValid())
+        lofiPlusOffImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_OFF.png");
+    if (! lofiPlusOnImage.isValid())
+        lofiPlusOnImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_ON.png");
+    lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
+
+    loadSwitchPictures (xWideButton, { "Ferrovane_Switch_xwide_off.png", "Ferrovane_Switch_xwide_on.png",
+                                       "Ferrovane_Switch_xwide_pressed.png" });
+    loadSwitchPictures (duckButton, { "Ferrovane_Switch_Duck_off.png", "Ferrovane_Switch_Duck_on.png",
+                                      "Ferrovane_Switch_Duck_pressed.png" });
+    loadSwitchPictures (hostModeButton, { "Ferrovane_btn_HOST_off.png", "Ferrovane_btn_HOST_on.png",
+                                          "Ferrovane_btn_HOST_pressed.png" });
+    loadSwitchPictures (msModeButton, { "Ferrovane_btn_ms_off.png", "Ferrovane_btn_ms_on.png",
+                                        "Ferrovane_btn_ms_pressed.png" });
+    loadSwitchPictures (tapButton, { "Ferrovane_btn_TAP_off.png", "Ferrovane_btn_TAP_on.png",
+                                     "Ferrovane_btn_TAP_pressed.png" });
+
+    auto powerOn = loadFromBinaryName ("Ferrovane_Power_ON.png");
+    auto powerPressed = loadFromBinaryName ("Ferrovane_Power_pressed.png");
+    if (! powerPressed.isValid())
+        powerPressed = powerOn;
+    powerButton.setImages (loadFromBinaryName ("Ferrovane_Power_OFF.png"), powerOn, powerPressed);
+
+    powerButton.setClickingTogglesState (true);
+    addAndMakeVisible (powerButton);
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+
+    for (auto* button : { &pingPongButton, &lofiButton, &xWideButton, &duckButton, &hostModeButton, &msModeButton })
+        button->setClickingTogglesState (true);
+
+    lofiPlusButton.setInterceptsMouseClicks (false, false);
+
+    for (auto* button : { &pingPongButton, &lofiButton, &lofiPlusButton, &xWideButton, &duckButton, &hostModeButton,
+                          &msModeButton, &tapButton })
+        addAndMakeVisible (*button);
+
+    lofiPlusButton.setVisible (false);
+}
+
+void FerrovaneAudioProcessorEditor::createAttachments()
+{
+    auto& tree = audioProcessor.apvts;
+
+    // A parameter missing from the tree gets no attachment.
+    auto attachSlider = [&tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
+    {
+        if (tree.getParameter (parameterId) == nullptr)
+            return nullptr;
+        return std::make_unique<SliderAttachment> (tree, parameterId, slider);
+    };
+
+    auto attachButton = [&tree] (const char* parameterId, juce::Button& button) -> std::unique_ptr<ButtonAttachment>
+    {
+        if (tree.getParameter (parameterId) == nullptr)
+            return nullptr;
+        return std::make_unique<ButtonAttachment> (tree, parameterId, button);
+    };
+
+    timeAttachment = attachSlider ("time", timeKnob);
+    feedbackAttachment = attachSlider ("feedback", feedbackKnob);
+    mixAttachment = attachSlider ("mix", mixKnob);
+    stereoAttachment = attachSlider ("stereo", stereoKnob);
+    lpfAttachment = attachSlider ("lpf", lpfKnob);
+    hpfAttachment = attachSlider ("hpf", hpfKnob);
+    lofiAmtAttachment = attachSlider ("lofiAmt", lofiAmtKnob);
+    lrOffsetAttachment = attachSlider ("lrOffset", lrOffsetKnob);
+    outGainAttachment = attachSlider ("outGain", outGainKnob);
+
+    pingPongAttachment = attachButton ("pingpong", pingPongButton);
+    lofiOnAttachment = attachButton ("lofiOn", lofiButton);
+    lofiPlusAttachment = attachButton ("lofiPlus", lofiPlusButton);
+    xWideAttachment = attachButton ("xWide", xWideButton);
+    duckAttachment = attachButton ("duck", duckButton);
+    powerAttachment = attachButton ("power", powerButton);
+}
+
+void FerrovaneAudioProcessorEditor::installClickHandlers()
+{
+    hostModeButton.onClick = [this] { handleTimeModeButtonClick (0, 0); };
+    msModeButton.onClick = [this] { handleTimeModeButtonClick (1, 1); };
+    tapButton.onClick = [this] { handleTapButtonClick(); };
+    xWideButton.onClick = [this] { handleXWideClick(); };
+}
+
+void FerrovaneAudioProcessorEditor::applyInitialPowerState()
+{
+    const bool powerOn = isParameterOn ("power", true);
+    getProperties().set ("mga_lastPowerOn", powerOn);
+    powerButton.setEnabled (true);
+    powerButton.setAlpha (1.0f);
+    applyEnableAndDimRule (powerOn, EnablePass::constructor);
+}
