@@ -247,6 +247,17 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     float envelope = duckEnvelope;
     float phase = wowPhase, noiseL = wowNoiseL, noiseR = wowNoiseR;
     juce::uint32 seed = noiseSeed;
+    float peakFollower = loopPeak;
+    float dcInL = loopDcInL, dcOutL = loopDcOutL, dcInR = loopDcInR, dcOutR = loopDcOutR;
+    int silentSamples = loopSilentSamples;
+    bool silenced = loopSilenced;
+    int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
+    LofiState lofiL = lofiStateL, lofiR = lofiStateR;
+
+    const float lowpassCoef = feedbackLowpassCoef;
+    const float silenceThreshold = loopSilenceThreshold;
+    const int silenceHold = loopSilenceLimit;
+    const float attackCoef = duckAttackCoef, releaseCoef = duckReleaseCoef;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -283,10 +294,12 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
         lastTargetL = targetL;
         lastTargetR = targetR;
 
-        float wetTapL = sanitise (wetL.popSample (0, readL));
-        float wetTapR = sanitise (wetR.popSample (0, readR));
-        const float fbL = sanitise (fbLineL.popSample (0, readL));
-        const float fbR = sanitise (fbLineR.popSample (0, readR));
+        // The feedback lines hold the same samples as the wet lines and are read at the
+        // same positions, so one read per side gives both the wet and the feedback tap.
+        const float fbL = sanitise (wetL.popSample (0, readL));
+        const float fbR = sanitise (wetR.popSample (0, readR));
+        float wetTapL = fbL;
+        float wetTapR = fbR;
 
         if (highPassOn)
         {
@@ -315,48 +328,48 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
 
         if (gs <= 1.0f)
         {
-            lowpassL += (writeL - lowpassL) * feedbackLowpassCoef;
-            lowpassR += (writeR - lowpassR) * feedbackLowpassCoef;
+            lowpassL += (writeL - lowpassL) * lowpassCoef;
+            lowpassR += (writeR - lowpassR) * lowpassCoef;
             writeL = lowpassL;
             writeR = lowpassR;
         }
         else
         {
             const float level = std::max (std::max (std::abs (inL), std::abs (inR)), std::max (std::abs (fbL), std::abs (fbR)));
-            if (level < loopSilenceThreshold)
+            if (level < silenceThreshold)
             {
                 // Silence counts only once nothing is left in flight: the longest current
                 // read position, plus the detector's own hold time.
-                const int silenceLimit = loopSilenceLimit + (int) std::ceil (std::max (readL, readR));
-                if (! loopSilenced && ++loopSilentSamples >= silenceLimit && loopSilenceLimit >= 1)
+                const int silenceLimit = silenceHold + (int) std::ceil (std::max (readL, readR));
+                if (! silenced && ++silentSamples >= silenceLimit && silenceHold >= 1)
                 {
-                    loopSilenced = true;
+                    silenced = true;
                     for (auto* line : { &wetL, &wetR, &fbLineL, &fbLineR })
                         line->reset();
-                    wetFadeRemaining = wetFadeLength = 0;
-                    loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+                    fadeRemaining = fadeLength = 0;
+                    peakFollower = dcInL = dcOutL = dcInR = dcOutR = 0.0f;
                 }
             }
             else
             {
-                loopSilentSamples = 0;
-                loopSilenced = false;
+                silentSamples = 0;
+                silenced = false;
             }
 
-            if (loopSilenced)
+            if (silenced)
                 writeL = writeR = 0.0f;
 
-            const float yL = writeL - loopDcInL + 0.995f * loopDcOutL;
-            const float yR = writeR - loopDcInR + 0.995f * loopDcOutR;
-            loopDcInL = writeL;
-            loopDcOutL = yL;
-            loopDcInR = writeR;
-            loopDcOutR = yR;
+            const float yL = writeL - dcInL + 0.995f * dcOutL;
+            const float yR = writeR - dcInR + 0.995f * dcOutR;
+            dcInL = writeL;
+            dcOutL = yL;
+            dcInR = writeR;
+            dcOutR = yR;
 
             const float satL = std::tanh (drive * yL);
             const float satR = std::tanh (drive * yR);
-            loopPeak = std::max (std::max (std::abs (satL), std::abs (satR)), 0.9996f * loopPeak);
-            const float makeup = std::clamp (0.85f / (loopPeak + 1.0e-6f), 0.25f, 6.0f);
+            peakFollower = std::max (std::max (std::abs (satL), std::abs (satR)), 0.9996f * peakFollower);
+            const float makeup = std::clamp (0.85f / (peakFollower + 1.0e-6f), 0.25f, 6.0f);
             writeL = satL * makeup;
             writeR = satR * makeup;
         }
@@ -379,13 +392,13 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
 
             if (plus)
             {
-                wetTapL = ferrovane::lofi::applyLofiPlus (lofiStateL, wetTapL, lofiShape);
-                wetTapR = ferrovane::lofi::applyLofiPlus (lofiStateR, wetTapR, lofiShape);
+                wetTapL = ferrovane::lofi::applyLofiPlus (lofiL, wetTapL, lofiShape);
+                wetTapR = ferrovane::lofi::applyLofiPlus (lofiR, wetTapR, lofiShape);
             }
             else
             {
-                wetTapL = ferrovane::lofi::applyLofi (lofiStateL, wetTapL, lofiShape);
-                wetTapR = ferrovane::lofi::applyLofi (lofiStateR, wetTapR, lofiShape);
+                wetTapL = ferrovane::lofi::applyLofi (lofiL, wetTapL, lofiShape);
+                wetTapR = ferrovane::lofi::applyLofi (lofiR, wetTapR, lofiShape);
             }
         }
 
@@ -397,7 +410,7 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
         if (duck)
         {
             const float level = std::min (1.0f, std::max (std::abs (inL), std::abs (inR)));
-            envelope += (level - envelope) * (level > envelope ? duckAttackCoef : duckReleaseCoef);
+            envelope += (level - envelope) * (level > envelope ? attackCoef : releaseCoef);
             const float duckGain = std::exp (duckExponent * envelope);
             wetTapL *= duckGain;
             wetTapR *= duckGain;
@@ -408,16 +421,16 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
         wetTapL += 0.071519256f * (wetTapL - shelfL);
         wetTapR += 0.071519256f * (wetTapR - shelfR);
 
-        if (wetFadeRemaining >= 1 && wetFadeLength >= 1)
+        if (fadeRemaining >= 1 && fadeLength >= 1)
         {
-            const int r = wetFadeRemaining;
-            wetFadeRemaining = r - 1;
-            const float p = 1.0f - (float) r / (float) wetFadeLength;
+            const int r = fadeRemaining;
+            fadeRemaining = r - 1;
+            const float p = 1.0f - (float) r / (float) fadeLength;
             const float fade = p * p * (3.0f - 2.0f * p);
             wetTapL *= fade;
             wetTapR *= fade;
             if (r == 1)
-                wetFadeRemaining = wetFadeLength = 0;
+                fadeRemaining = fadeLength = 0;
         }
 
         wetTapL = softClip (wetTapL);
@@ -457,4 +470,15 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     wowNoiseL = noiseL;
     wowNoiseR = noiseR;
     noiseSeed = seed;
+    loopPeak = peakFollower;
+    loopDcInL = dcInL;
+    loopDcOutL = dcOutL;
+    loopDcInR = dcInR;
+    loopDcOutR = dcOutR;
+    loopSilentSamples = silentSamples;
+    loopSilenced = silenced;
+    wetFadeRemaining = fadeRemaining;
+    wetFadeLength = fadeLength;
+    lofiStateL = lofiL;
+    lofiStateR = lofiR;
 }

@@ -11,6 +11,24 @@ namespace ferrovane::lofi
 {
 using State = FerrovaneAudioProcessor::LofiState;
 
+// A fractional bit depth, resolved into the level counts of its two neighbouring whole
+// depths and the blend between them.
+struct Quantiser
+{
+    float levels1 = 65535.0f, levels2 = 65535.0f, blend = 0.0f;
+};
+
+inline Quantiser makeQuantiser (float bits) noexcept
+{
+    const float r = std::floor (bits);
+    const int whole = (int) r;
+    Quantiser q;
+    q.levels1 = whole < 4 ? 15.0f : (float) ((1 << std::min (whole, 16)) - 1);
+    q.levels2 = whole < 3 ? 15.0f : (float) ((1 << std::min (whole + 1, 16)) - 1);
+    q.blend = bits - r;
+    return q;
+}
+
 struct Shape
 {
     float amount = 0.0f;
@@ -19,12 +37,12 @@ struct Shape
     float softMix = 0.0f;       // a^1.35
     float holdFactor = 1.0f;    // 1 + 15 f
     float crushDrive = 1.0f;    // 1 + 4 e
-    float bits = 16.0f;         // 16 - 10 f
+    Quantiser crush;            // 16 - 10 f bits
     float crushMix = 0.0f;      // a^1.25
     // LoFi+
     float plusDrive = 1.0f;     // 1 + 3.5 c
     float plusSmoothing = 0.92f;
-    float plusBits = 16.0f;     // 16 - 6 p
+    Quantiser plusCrush;        // 16 - 6 p bits
     float plusQuantiseMix = 0.0f; // p^2
     float plusMix = 0.0f;       // c = a^1.2
 };
@@ -41,30 +59,34 @@ inline Shape makeShape (float amount) noexcept
     s.softMix = std::pow (a, 1.35f);
     s.holdFactor = 1.0f + 15.0f * f;
     s.crushDrive = 1.0f + 4.0f * e;
-    s.bits = 16.0f - 10.0f * f;
+    s.crush = makeQuantiser (16.0f - 10.0f * f);
     s.crushMix = std::pow (a, 1.25f);
 
     const float c = std::pow (a, 1.2f);
     const float p = std::clamp ((a - 0.6f) / 0.4f, 0.0f, 1.0f);
     s.plusDrive = 1.0f + 3.5f * c;
     s.plusSmoothing = std::clamp (0.92f - 0.8f * a, 0.1f, 0.98f);
-    s.plusBits = 16.0f - 6.0f * p;
+    s.plusCrush = makeQuantiser (16.0f - 6.0f * p);
     s.plusQuantiseMix = p * p;
     s.plusMix = c;
     return s;
 }
 
+// std::round for 0 <= x < 2^23 (halves away from zero), without the library call:
+// x minus its truncation is exact, so the comparison decides as std::round does.
+inline float roundNonNegative (float x) noexcept
+{
+    const float t = (float) (int) x;
+    return x - t >= 0.5f ? t + 1.0f : t;
+}
+
 // Quantises u in 0..1 to a bipolar value with a fractional bit depth, blending the two
 // neighbouring whole depths.
-inline float quantise (float u, float bits) noexcept
+inline float quantise (float u, const Quantiser& q) noexcept
 {
-    const float r = std::floor (bits);
-    const int whole = (int) r;
-    const float levels1 = whole < 4 ? 15.0f : (float) ((1 << std::min (whole, 16)) - 1);
-    const float levels2 = whole < 3 ? 15.0f : (float) ((1 << std::min (whole + 1, 16)) - 1);
-    const float q1 = 2.0f * std::round (u * levels1) / levels1 - 1.0f;
-    const float q2 = 2.0f * std::round (u * levels2) / levels2 - 1.0f;
-    return q1 + (q2 - q1) * (bits - r);
+    const float q1 = 2.0f * roundNonNegative (u * q.levels1) / q.levels1 - 1.0f;
+    const float q2 = 2.0f * roundNonNegative (u * q.levels2) / q.levels2 - 1.0f;
+    return q1 + (q2 - q1) * q.blend;
 }
 
 inline float unipolar (float s) noexcept { return s < -1.0f ? 0.0f : (std::min (s, 1.0f) + 1.0f) * 0.5f; }
@@ -110,7 +132,7 @@ inline float applyLofi (State& state, float x, const Shape& shape) noexcept
     }
 
     const float s = std::tanh (shape.crushDrive * state.heldSample);
-    const float z = blockDc (state, quantise (unipolar (s), shape.bits));
+    const float z = blockDc (state, quantise (unipolar (s), shape.crush));
     return x + shape.crushMix * (z - x);
 }
 
@@ -125,7 +147,7 @@ inline float applyLofiPlus (State& state, float x, const Shape& shape) noexcept
     state.holdPhase = 0.0f;
     state.holdFactor = 1.0f;
 
-    float q = quantise (unipolar (state.heldSample), shape.plusBits);
+    float q = quantise (unipolar (state.heldSample), shape.plusCrush);
     q = state.heldSample + (q - state.heldSample) * shape.plusQuantiseMix;
     const float z = blockDc (state, q);
     return x + shape.plusMix * (z - x);

@@ -1,0 +1,199 @@
+#include "processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <sys/resource.h>
+
+// The cost of processBlock in nanoseconds per stereo sample, at the default settings and
+// with every stage of the engine at work, and the cost of the blocks that clear the delay
+// (power off, the first bypassed block, a transport start).
+namespace
+{
+class BenchPlayHead : public juce::AudioPlayHead
+{
+public:
+    bool playing = false;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
+
+struct Engine
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    FerrovaneAudioProcessor processor;
+    BenchPlayHead playHead;
+    juce::AudioBuffer<float> buffer;
+    juce::AudioBuffer<float> input;
+    juce::MidiBuffer midi;
+    int inputPosition = 0;
+
+    Engine (double sampleRate, int blockSize, bool everyStage)
+        : buffer (2, blockSize), input (2, (int) sampleRate)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        processor.setBusesLayout (layout);
+        processor.setPlayHead (&playHead);
+
+        if (everyStage)
+        {
+            set ("feedback", 1.1f);
+            set ("pingpong", 1.0f);
+            set ("hpf", 0.3f);
+            set ("lpf", 0.8f);
+            set ("lofiOn", 1.0f);
+            set ("lofiPlus", 1.0f);
+            set ("lofiAmt", 1.0f);
+            set ("stereo", 1.8f);
+            set ("xWide", 1.0f);
+            set ("duck", 1.0f);
+        }
+
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        // A second of quiet noise, looped, keeps every stage busy.
+        juce::Random random (1);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (c, i, 0.1f * (random.nextFloat() * 2.0f - 1.0f));
+
+        for (int i = 0; i < (int) sampleRate; i += blockSize)
+            processOneBlock();
+    }
+
+    void set (const char* id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    void processOneBlock()
+    {
+        const int n = buffer.getNumSamples();
+        if (inputPosition + n > input.getNumSamples())
+            inputPosition = 0;
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, input, c, inputPosition, n);
+        inputPosition += n;
+        processor.processBlock (buffer, midi);
+    }
+};
+
+void reportPeakMemory (benchmark::State& state)
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    state.counters["peakRSS_MB"] = (double) usage.ru_maxrss / 1024.0;
+}
+
+void processBlockCost (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    Engine engine (sampleRate, blockSize, state.range (2) != 0);
+
+    for (auto _ : state)
+    {
+        engine.processOneBlock();
+        benchmark::DoNotOptimize (engine.buffer.getReadPointer (0));
+    }
+
+    // Seconds per stereo sample (shown with an SI prefix, so "60n" is 60 ns).
+    state.counters["perStereoSample"] = benchmark::Counter ((double) blockSize,
+                                                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPeakMemory (state);
+}
+
+// The yardstick: four of JUCE's third-order Lagrange delay lines, pushed and popped one
+// sample at a time, as the engine's loop uses them.
+void fourJuceDelayLinesAlone (benchmark::State& state)
+{
+    const double sampleRate = 48000.0;
+    const int blockSize = (int) state.range (0);
+    const int capacity = (int) std::ceil (sampleRate * 10.05) + 8;
+    std::vector<std::unique_ptr<FerrovaneAudioProcessor::DelayLine>> lines;
+    for (int i = 0; i < 4; ++i)
+    {
+        lines.push_back (std::make_unique<FerrovaneAudioProcessor::DelayLine> (capacity));
+        lines.back()->prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
+    }
+
+    float position = 24000.25f, x = 0.1f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            float sum = 0.0f;
+            for (auto& line : lines)
+                sum += line->popSample (0, position);
+            for (auto& line : lines)
+                line->pushSample (0, x + 0.25f * sum);
+            x = -x;
+        }
+        benchmark::DoNotOptimize (x);
+    }
+
+    state.counters["perStereoSample"] = benchmark::Counter ((double) blockSize,
+                                                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One-off events, each timed on the single block in which it happens.
+enum class Event { powerOff, firstBypassedBlock, transportStart };
+
+void oneOffEventCost (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const auto event = (Event) state.range (1);
+    Engine engine (sampleRate, 64, true);
+
+    for (auto _ : state)
+    {
+        // Back to a running engine with a full loop, untimed.
+        engine.set ("power", 1.0f);
+        engine.playHead.playing = false;
+        for (int i = 0; i < 4; ++i)
+            engine.processOneBlock();
+
+        if (event == Event::powerOff)
+            engine.set ("power", 0.0f);
+        else if (event == Event::transportStart)
+            engine.playHead.playing = true;
+
+        const auto start = std::chrono::steady_clock::now();
+        if (event == Event::firstBypassedBlock)
+            engine.processor.processBlockBypassed (engine.buffer, engine.midi);
+        else
+            engine.processOneBlock();
+        const auto end = std::chrono::steady_clock::now();
+
+        state.SetIterationTime (std::chrono::duration<double> (end - start).count());
+    }
+
+    reportPeakMemory (state);
+}
+} // namespace
+
+BENCHMARK (processBlockCost)
+    ->ArgNames ({ "rate", "block", "everyStage" })
+    ->ArgsProduct ({ { 48000, 192000 }, { 32, 64, 256, 1024 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (fourJuceDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (oneOffEventCost)
+    ->ArgNames ({ "rate", "event" })
+    ->ArgsProduct ({ { 48000, 192000 }, { (int) Event::powerOff, (int) Event::firstBypassedBlock, (int) Event::transportStart } })
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
