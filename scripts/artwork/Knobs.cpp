@@ -32,10 +32,10 @@ namespace
         float capSheen;       // strength of the spun-metal highlight on the cap
     };
 
-    const KnobStyle bigStyle { 0.63f, 20, 0.045f, { 0.085f, 0.092f, 0.108f }, { 0.16f, 0.17f, 0.19f }, 0.55f };
+    const KnobStyle bigStyle { 0.63f, 20, 0.045f, { 0.022f, 0.024f, 0.029f }, { 0.12f, 0.127f, 0.14f }, 0.5f };
     // 35 flutes repeat every 288 / 7 degrees, the small strip's step: the eight frames turn
     // the body without a visible jump against the smoothly turning pointer.
-    const KnobStyle smallStyle { 0.60f, 35, 0.035f, { 0.085f, 0.092f, 0.108f }, { 0.15f, 0.16f, 0.18f }, 0.5f };
+    const KnobStyle smallStyle { 0.60f, 35, 0.035f, { 0.022f, 0.024f, 0.029f }, { 0.12f, 0.127f, 0.14f }, 0.45f };
 
     float flutePhase (float theta, int flutes) noexcept
     {
@@ -137,7 +137,7 @@ namespace
                         }
                         else
                         {
-                            spec = 0.30f * std::pow (juce::jmax (0.0f, n.dot (halfway)), 28.0f);
+                            spec = 0.10f * std::pow (juce::jmax (0.0f, n.dot (halfway)), 18.0f);
                         }
 
                         // Occlusion in the groove between cap and skirt and at the rim.
@@ -292,7 +292,7 @@ namespace
         return image;
     }
 
-    const KnobStyle linkStyle { 0.55f, 18, 0.06f, { 0.11f, 0.12f, 0.14f }, { 0.13f, 0.14f, 0.16f }, 0.0f };
+    const KnobStyle linkStyle { 0.55f, 18, 0.06f, { 0.04f, 0.043f, 0.05f }, { 0.06f, 0.065f, 0.075f }, 0.0f };
 } // namespace
 
 void drawKnobs (const juce::File& out)

@@ -33,15 +33,25 @@ namespace
         p.addPath (leaf (0.62f, r * 0.98f, r * 0.32f));
         return p;
     }
+
+    // A line of text scaled to span exactly the given width, its left edge at x.
+    juce::Path fittedText (const juce::String& text, const juce::Font& font, float x, float centreY, float width)
+    {
+        auto path = textPath (text, font, 0.0f, centreY);
+        const auto b = path.getBounds();
+        const auto k = width / b.getWidth();
+        path.applyTransform (juce::AffineTransform::translation (-b.getX(), -centreY).scaled (k).translated (x, centreY));
+        return path;
+    }
 } // namespace
 
 void drawLogo (const juce::File& out)
 {
     auto image = newImage (260, 86);
 
-    juce::Path mark = emblem ({ 44.0f, 43.0f }, 31.0f);
-    mark.addPath (textPath ("MOSSGROVE", labelFont (27.0f / 0.72f * 0.72f, true, 0.08f), 167.0f, 34.0f));
-    mark.addPath (textPath ("AUDIO", labelFont (14.0f / 0.72f * 0.72f, false, 0.62f), 167.0f, 62.0f));
+    juce::Path mark = emblem ({ 42.0f, 43.0f }, 31.0f);
+    mark.addPath (fittedText ("MOSSGROVE", labelFont (30.0f, true, 0.06f), 88.0f, 34.0f, 164.0f));
+    mark.addPath (fittedText ("AUDIO", labelFont (20.0f, true, 0.9f), 89.0f, 62.0f, 162.0f));
 
     // Emboss: a dark shadow below right, a light lip above left, then the face.
     drawShadow (image, mark, juce::Colours::black.withAlpha (0.95f), 2.0f, 1.5f, 2.0f);

@@ -148,6 +148,17 @@ namespace
             s.fill (ellipse (x - r * 0.3f, y - r * 0.3f, r * 0.35f, r * 0.3f), juce::Colour (0x55ffefc8));
         }
 
+        if (boss)
+        {
+            // Moss grown over the crown, glowing faintly: the slime king of the swamp.
+            const juce::Colour mossLight (0xff9ee06a), mossDark (0xff2a5a1a), mossRim (0xffe8ffd0);
+            s.glow (blob (X (84), 12, X (30), 9, 5, 0.2f, 0.0f), juce::Colour (0xff9ee06a).withAlpha (0.5f), 5.0f);
+            s.body (blob (X (70), 9, X (9), 7, 5, 0.18f, 0.3f), mossLight, mossDark, mossRim, 1.6f, 1.0f);
+            s.body (blob (X (98), 11, X (10), 7, 5, 0.18f, 1.1f), mossLight, mossDark, mossRim, 1.6f, 1.0f);
+            s.body (blob (X (58), 18, X (8), 6, 4, 0.2f, 2.0f), mossLight, mossDark, mossRim, 1.6f, 1.0f);
+            s.body (blob (X (112), 24, X (7), 5, 4, 0.2f, 0.7f), mossLight, mossDark, mossRim, 1.4f, 1.0f);
+        }
+
         // Gloss.
         s.fill (ellipse (X (52), 30, X (14), 5), juce::Colours::white.withAlpha (0.35f));
         s.fill (ellipse (X (36), 46, X (4), 6), juce::Colours::white.withAlpha (0.25f));
@@ -183,6 +194,16 @@ namespace
         stack.addRoundedRectangle (X (108), 10, X (11), 24, 2);
         s.body (stack, juce::Colour (0xff7a8492), juce::Colour (0xff2a3038), juce::Colours::white, 1.6f, 1.0f);
         s.glow (ellipse (X (113.5f), 9, 4, 2), juce::Colour (0xffff8a2e), 3.0f);
+
+        if (boss)
+        {
+            // Armour spikes along the roof.
+            for (int i = 0; i < 5; ++i)
+            {
+                const auto x = X (50.0f + 13.0f * (float) i);
+                s.body (polygon ({ { x, 33 }, { x + X (5), 16 }, { x + X (10), 32 } }), juce::Colour (0xffe4e8ee), juce::Colour (0xff4a525e), juce::Colours::white, 1.6f, 0.8f);
+            }
+        }
 
         const auto hull = polygon ({ { X (42), 32 }, { X (124), 28 }, { X (134), 74 }, { X (36), 76 } });
         s.body (hull, juce::Colour (0xffb4c0ce), juce::Colour (0xff343c48), juce::Colours::white);
@@ -221,7 +242,9 @@ namespace
             jaw (24, 80);
         }
 
-        // The single eye.
+        // The single eye, in an armoured socket for the boss.
+        if (boss)
+            s.body (ellipse (X (84), 46, 14, 14), juce::Colour (0xff5a626e), juce::Colour (0xff15181d), juce::Colours::white, 1.6f, 1.0f);
         s.eye ({ X (84), 46 }, boss ? 10.0f : 9.0f, juce::Colour (0xffff4a3a));
     }
 } // namespace

@@ -273,7 +273,7 @@ void drawSwitches (const juce::File& out)
     const juce::StringArray lower { "_off", "_on", "_pressed" };
     const juce::StringArray upper { "_OFF", "_ON", "_pressed" };
 
-    buttonSet (out, "Ferrovane_Switch_PingPong", lower, 82, 26, { "PING-PONG", Marker::led, 0.30f, 0.02f });
+    buttonSet (out, "Ferrovane_Switch_PingPong", lower, 82, 26, { "PING-PONG", Marker::led, 0.33f, 0.0f });
     buttonSet (out, "Ferrovane_Switch_LoFi", lower, 77, 23, { "LO-FI", Marker::led, 0.34f, 0.06f });
     buttonSet (out, "Ferrovane_Switch_Duck", lower, 132, 41, { "DUCK", Marker::led, 0.32f, 0.10f });
     buttonSet (out, "Ferrovane_btn_ms", lower, 134, 43, { "ms", Marker::led, 0.36f, 0.04f });
