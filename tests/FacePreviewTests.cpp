@@ -3,7 +3,7 @@
 // and (a detail) at the largest size, 1.5; and a sheet of all 51 pictures. The images
 // are written to the build tree's test-output folder for people to look at:
 //   face-preview-0.45.png, face-preview-1.00.png, face-preview-1.50-detail.png,
-//   face-preview-0.25.png, picture-contact-sheet.png
+//   face-preview-0.25.png, picture-contact-sheet.png, game-sprites-at-play-size.png
 
 #include "editor/EmbeddedImages.h"
 #include "editor/ImageKnobLookAndFeel.h"
@@ -199,6 +199,44 @@ TEST_F (FacePreviewTest, RendersTheFaceAtSmallestInitialFullAndLargestScale)
     FacePreview face (1.5f);
     const auto detail = face.createComponentSnapshot ({ 560, 300, 1400, 700 });
     writePng (detail, "face-preview-1.50-detail.png");
+}
+
+TEST_F (FacePreviewTest, ShowsTheGameSpritesAtTheHeightsTheGameDrawsThem)
+{
+    // The game plays over the face in the initial window; sprites are drawn by height.
+    FacePreview face (0.45f);
+    auto canvas = face.createComponentSnapshot (face.getLocalBounds());
+    juce::Graphics g (canvas);
+    g.fillAll (juce::Colours::black.withAlpha (0.55f));
+
+    const std::pair<const char*, int> sprites[] = {
+        { "HGX_Grovebit.png", 44 }, { "HGX_HarshBat.png", 40 }, { "HGX_MudSlime.png", 42 }, { "HGX_PhaseGhost.png", 44 },
+        { "HGX_ClipHead.png", 46 }, { "HGX_MonoCrusher.png", 40 }, { "HGX_LatencyLeech.png", 44 }, { "HGX_NoiseMite.png", 38 },
+        { "HGX_HarshBat_Boss.png", 84 }, { "HGX_MudSlime_Boss.png", 82 }, { "HGX_PhaseRift_Boss.png", 92 },
+        { "HGX_MonoCrusher_Boss.png", 84 }, { "HGX_BadMixCore.png", 156 },
+    };
+
+    int x = 20, y = 30, rowHeight = 0;
+
+    for (const auto& [name, height] : sprites)
+    {
+        const auto sprite = loadFromBinaryName (name);
+        ASSERT_TRUE (sprite.isValid()) << name;
+
+        const auto width = height * sprite.getWidth() / juce::jmax (sprite.getHeight(), 1);
+        if (x + width > canvas.getWidth() - 20)
+        {
+            x = 20;
+            y += rowHeight + 24;
+            rowHeight = 0;
+        }
+
+        g.drawImage (sprite, x, y, width, height, 0, 0, sprite.getWidth(), sprite.getHeight());
+        x += width + 24;
+        rowHeight = juce::jmax (rowHeight, height);
+    }
+
+    writePng (canvas, "game-sprites-at-play-size.png");
 }
 
 TEST_F (FacePreviewTest, WritesAContactSheetOfEveryPicture)
