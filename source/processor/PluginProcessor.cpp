@@ -5,9 +5,16 @@
 
 juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperties()
 {
-    // The buses start disabled until the host enables them. The standalone wrapper never
-    // enables a bus on its own and would open with no channels, so it gets them active.
-    const bool activeByDefault = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+    // The buses start disabled until the host enables them, except in three wrappers:
+    // - Standalone never enables a bus on its own and would open with no channels.
+    // - VST3 tells the host that an inactive bus need not be activated (no kDefaultActive), and
+    //   hosts that honour that, JUCE's own hosting among them, then run the plug-in silent.
+    // - LV2 marks the ports of an inactive bus lv2:connectionOptional, yet JUCE's LV2 wrapper
+    //   reads every audio port unchecked, so a host that leaves them unconnected crashes.
+    const auto wrapper = juce::PluginHostType::getPluginLoadedAs();
+    const bool activeByDefault = wrapper == juce::AudioProcessor::wrapperType_Standalone
+                                 || wrapper == juce::AudioProcessor::wrapperType_VST3
+                                 || wrapper == juce::AudioProcessor::wrapperType_LV2;
 
     return juce::AudioProcessor::BusesProperties()
         .withInput ("Input", juce::AudioChannelSet::stereo(), activeByDefault)
