@@ -167,7 +167,7 @@ namespace
         const auto font = labelFont (13.0f / 0.72f, true, 0.32f);
         const auto path = textPath (text, font, (x0 + x1) * 0.5f, y);
         const auto b = path.getBounds();
-        printText (canvas, text, 13.0f, 0.32f, { (x0 + x1) * 0.5f, y }, colours::labelDim);
+        printText (canvas, text, 13.0f, 0.32f, { (x0 + x1) * 0.5f, y }, colours::labelDim.brighter (0.25f));
 
         juce::Graphics g (canvas);
         for (const auto& seg : { juce::Range<float> (x0, b.getX() - 16.0f), juce::Range<float> (b.getRight() + 16.0f, x1) })
@@ -357,6 +357,23 @@ namespace
         linkSeat.addEllipse (297.0f - 31.5f, 935.0f - 31.5f, 63.0f, 63.0f);
         well (canvas, linkSeat, juce::Colour (0xff0b0d10), 2.5f);
         printText (canvas, "LINK", 11.0f, 0.2f, { 297.0f, 988.0f }, colours::labelDim);
+
+        // Duck: an engraved sketch of the repeats dipping under the dry signal.
+        {
+            juce::Path envelope;
+            envelope.startNewSubPath (918.0f, 842.0f);
+            envelope.lineTo (940.0f, 842.0f);
+            envelope.cubicTo (948.0f, 842.0f, 950.0f, 872.0f, 962.0f, 872.0f);
+            envelope.lineTo (978.0f, 872.0f);
+            envelope.cubicTo (996.0f, 872.0f, 998.0f, 842.0f, 1016.0f, 842.0f);
+            envelope.lineTo (1020.0f, 842.0f);
+            juce::Path stroke;
+            juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroke, envelope);
+            shadow (canvas, stroke, juce::Colours::black.withAlpha (0.8f), 1.5f, 0.0f, 1.2f);
+            juce::Graphics g (canvas);
+            g.setColour (colours::accent.withAlpha (0.45f));
+            g.fillPath (stroke);
+        }
 
         // LoFi: the amount knob is drawn 3 left and 2 up of its rectangle.
         knobSurround (canvas, { 628, 894, 121, 121 }, 9, 4.0f, 8.0f);
