@@ -202,7 +202,8 @@ namespace
         return strip;
     }
 
-    // The pointer of a knob, straight up, for a picture whose square is `square` pixels wide.
+    // The pointer of a knob, straight up from (cx, cy): a lit inlay in an engraved channel on
+    // the cap, and optionally a fine tick on the skirt.
     void drawPointer (juce::Image& image, float cx, float cy, float rb, const KnobStyle& style, bool withSkirtTick)
     {
         const auto c = style.capRadius;
