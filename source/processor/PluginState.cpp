@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "StateTreeValues.h"
+
 void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     std::unique_ptr<juce::XmlElement> xml;
@@ -26,6 +28,8 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
         return;
+
+    ferrovane::dropNonFiniteParameterValues (tree);
 
     restoringState = true;
     apvts.replaceState (tree);
