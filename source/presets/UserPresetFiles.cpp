@@ -19,13 +19,16 @@ void createFolderIfMissing (const juce::File& folder)
         folder.createDirectory();
 }
 
+// The parameter state's type, which is also the root element of every preset file.
+constexpr const char* stateType = "PARAMS";
+
 // A preset file whose root is the parameter state and whose values are all numbers.
 // A value such as "nan" or "inf" would otherwise reach the parameters as it stands.
-std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, const juce::Identifier& stateType)
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
     auto xml = juce::XmlDocument::parse (file);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
         return {};
 
     for (const auto* param : xml->getChildIterator())
@@ -33,7 +36,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, const j
             return {};
 
     // The state keeps its own spelling of the root, also when a file says "params".
-    xml->setTagName (stateType.toString());
+    xml->setTagName (stateType);
     return xml;
 }
 } // namespace
@@ -111,7 +114,7 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     if (! file.existsAsFile())
         return;
 
-    const auto xml = readPresetXml (file, apvts.state.getType());
+    const auto xml = readPresetXml (file);
     if (xml == nullptr)
         return;
 
@@ -122,7 +125,11 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     const auto locks = mgaMakePresetLockSnapshot (*this);
 
     loadingPreset = true;
-    apvts.replaceState (tree); // also clears the undo history
+    {
+        // A host restore on another thread swaps the same state tree and undo history.
+        const juce::ScopedLock sl (presetLock);
+        apvts.replaceState (tree); // also clears the undo history
+    }
     mgaApplyPresetLockSnapshot (*this, locks);
     loadingPreset = false;
 

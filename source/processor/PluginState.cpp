@@ -22,7 +22,15 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (xml == nullptr)
+        return;
+
+    // The host may restore on its own thread while the window loads a preset: presetLock
+    // keeps the swap of the state tree, the undo history and the preset's name together,
+    // as a user preset load does (parameterChanged never takes presetLock).
+    const juce::ScopedLock sl (presetLock);
+
+    if (! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -35,13 +43,10 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     apvts.replaceState (tree);
     undoManager.clearUndoHistory();
 
-    {
-        const juce::ScopedLock sl (presetLock);
-        const auto name = apvts.state.getProperty ("mgaPresetName", juce::String()).toString();
-        currentPresetCategory = (int) apvts.state.getProperty ("mgaPresetCat", 0);
-        currentPresetName = name.isEmpty() ? juce::String ("Default") : name;
-        presetModified = false;
-    }
+    const auto name = apvts.state.getProperty ("mgaPresetName", juce::String()).toString();
+    currentPresetCategory = (int) apvts.state.getProperty ("mgaPresetCat", 0);
+    currentPresetName = name.isEmpty() ? juce::String ("Default") : name;
+    presetModified = false;
 
     restoringState = false;
 }

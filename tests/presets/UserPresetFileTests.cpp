@@ -1,0 +1,458 @@
+#include "PresetTestSupport.h"
+
+#include <sys/stat.h>
+
+using Category = FerrovaneAudioProcessor::PresetCategory;
+
+//==============================================================================
+struct SanitiseCase
+{
+    const char* typed;
+    const char* expected;
+};
+
+class SanitisePresetName : public ::testing::TestWithParam<SanitiseCase> {};
+
+TEST_P (SanitisePresetName, GivesAFileSafeName)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (FerrovaneAudioProcessor::sanitizePresetName (juce::String::fromUTF8 (c.typed)), juce::String::fromUTF8 (c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (TypedNames, SanitisePresetName, ::testing::Values (
+    SanitiseCase { "  My/Preset  ", "My_Preset" },
+    SanitiseCase { "a   b", "a b" },
+    SanitiseCase { "     ", "Preset" },
+    SanitiseCase { "", "Preset" },
+    SanitiseCase { "a?b", "a_b" },
+    SanitiseCase { "Tape.xml", "Tape.xml" },
+    SanitiseCase { "Echo /", "Echo _" },
+    SanitiseCase { "\\/:*?\"<>|", "_________" },
+    SanitiseCase { "~/victim", "~_victim" },
+    SanitiseCase { u8"Über 🎛", u8"Über 🎛" }));
+
+//==============================================================================
+TEST_F (PresetLibraryTest, SaveListLoadAndOverwriteRoundTripThroughFiles)
+{
+    setPlain ("mix", 0.8f);
+    setPlain ("feedback", 0.6f);
+    setPlain ("lrOffset", -7.0f);
+    setNormalised ("duck", 1.0f);
+    const auto alphaValues = snapshot();
+    const auto alphaFile = saveAs ("Alpha");
+    EXPECT_EQ (alphaFile, folder.getChildFile ("Alpha.xml"));
+
+    setPlain ("mix", 0.2f);
+    setNormalised ("pingpong", 0.0f);
+    const auto betaValues = snapshot();
+    saveAs ("beta");
+
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Alpha", "beta" }));
+
+    makeUndoHistory();
+    processor->loadUserPreset ("Alpha");
+    expectSameSettings (snapshot(), alphaValues);
+    EXPECT_EQ (currentName(), "Alpha");
+    EXPECT_EQ (currentCategory(), Category::User);
+    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->undoManager.canUndo()) << "a user preset load clears the undo history";
+
+    // Overwrite the current preset with changed settings.
+    setPlain ("mix", 0.33f);
+    EXPECT_TRUE (processor->presetModified);
+    ASSERT_TRUE (processor->saveCurrentUserPreset());
+    EXPECT_TRUE (processor->getLastPresetError().isEmpty());
+    EXPECT_FALSE (processor->presetModified);
+    const auto overwrittenValues = snapshot();
+
+    processor->loadUserPreset ("beta");
+    expectSameSettings (snapshot(), betaValues);
+    processor->loadUserPreset ("Alpha");
+    expectSameSettings (snapshot(), overwrittenValues);
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Alpha", "beta" }));
+}
+
+TEST_F (PresetLibraryTest, SavedFileHasTheDocumentFormOfTheState)
+{
+    setPlain ("mix", 0.75f);
+    setCurrent (Category::Factory, "A Rather Long Factory Preset Name For Wrapping");
+    const auto file = saveAs ("Shape");
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMS "));
+    EXPECT_TRUE (text.endsWith ("</PARAMS>\r\n"));
+
+    for (int i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == '\n')
+            ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+    }
+
+    // The root's two attributes do not fit in 60 columns, so the second starts a new,
+    // indented line; every PARAM fits on one line.
+    const auto lines = juce::StringArray::fromLines (text);
+    const int rootLine = lines.indexOf ("<PARAMS mgaPresetName=\"A Rather Long Factory Preset Name For Wrapping\"");
+    ASSERT_GE (rootLine, 0) << text;
+    EXPECT_TRUE (lines[rootLine + 1].trimStart().startsWith ("mgaPresetCat=\"0\">"));
+    EXPECT_TRUE (lines[rootLine + 1].startsWith (" "));
+
+    const auto xml = juce::XmlDocument::parse (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMS");
+    // The name and category current when the file was written: Save As switches afterwards.
+    EXPECT_EQ (xml->getStringAttribute ("mgaPresetName"), "A Rather Long Factory Preset Name For Wrapping");
+    EXPECT_EQ (xml->getIntAttribute ("mgaPresetCat", -1), 0);
+
+    juce::StringArray ids;
+    for (const auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        ids.add (param->getStringAttribute ("id"));
+        EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), plain (param->getStringAttribute ("id").toRawUTF8()));
+    }
+    ids.sort (false);
+    auto expectedIds = FerrovaneAudioProcessor::getAllParamIDs();
+    expectedIds.sort (false);
+    EXPECT_EQ (ids, expectedIds);
+
+    int paramLines = 0;
+    for (const auto& line : lines)
+    {
+        if (line.contains ("<PARAM "))
+        {
+            ++paramLines;
+            EXPECT_TRUE (line.startsWith ("  <PARAM id=\"") && line.endsWith ("\"/>")) << line;
+        }
+    }
+    EXPECT_EQ (paramLines, 17);
+}
+
+TEST_F (PresetLibraryTest, SaveAsThenRenameAndDeleteKeepOnlyTheRightFiles)
+{
+    setPlain ("mix", 0.4f);
+    saveAs ("First Take");
+    setPlain ("mix", 0.6f);
+    const auto copy = saveAs ("First Take Copy");
+    EXPECT_EQ (currentName(), "First Take Copy");
+    EXPECT_FALSE (processor->presetModified);
+
+    // Rename as the browser does it: move the file, then record the new name.
+    const auto renamed = processor->getUserPresetFileForName ("Second Take");
+    ASSERT_TRUE (copy.moveFileTo (renamed));
+    setCurrent (Category::User, "Second Take");
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "First Take", "Second Take" }));
+
+    processor->loadUserPreset ("First Take");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.4f);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE (processor->deleteCurrentUserPreset());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Second Take" }));
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.4f) << "a delete keeps the parameters";
+
+    processor->loadUserPreset ("Second Take");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.6f);
+}
+
+//==============================================================================
+TEST_F (PresetLibraryTest, ListsXmlFilesOnlyIgnoringCaseSortedWithoutDuplicates)
+{
+    EXPECT_TRUE (processor->listPresetsInFolder (folder).isEmpty()) << "missing folder";
+    EXPECT_TRUE (processor->listPresetsInFolder (juce::File()).isEmpty());
+
+    writePresetFile ("b.xml", presetDocument (0.1f));
+    writePresetFile ("A.XML", presetDocument (0.2f));
+    writePresetFile ("c.txt", presetDocument (0.3f));
+    writePresetFile ("Tape.Live.xml", presetDocument (0.4f));
+    folder.getChildFile ("d.xml").createDirectory();
+
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "A", "b", "Tape.Live" }));
+}
+
+// The listing shows files whose names the sanitiser would change; each of them loads,
+// and previous/next walks through all of them instead of sticking on one.
+TEST_F (PresetLibraryTest, EveryListedPresetLoadsTheFileThatWasListed)
+{
+    const std::vector<std::pair<const char*, float>> files {
+        { "A.XML", 0.11f }, { "a:b.xml", 0.22f }, { "a  b.xml", 0.33f }, { "a_b.xml", 0.44f }, { "Plain.xml", 0.55f },
+    };
+    for (const auto& [fileName, mix] : files)
+        writePresetFile (fileName, presetDocument (mix));
+
+    const auto listed = processor->listPresetsInFolder (folder);
+    ASSERT_EQ (listed.size(), (int) files.size());
+
+    for (const auto& [fileName, mix] : files)
+    {
+        const auto name = juce::File (folder.getChildFile (fileName)).getFileNameWithoutExtension();
+        ASSERT_TRUE (listed.contains (name)) << fileName;
+        setPlain ("mix", 0.9f);
+        processor->loadUserPreset (name);
+        EXPECT_FLOAT_EQ (plain ("mix"), mix) << fileName;
+        EXPECT_EQ (currentName(), name);
+        EXPECT_EQ (currentCategory(), Category::User);
+    }
+
+    processor->loadUserPreset (listed[0]);
+    for (int step = 1; step <= listed.size(); ++step)
+    {
+        processor->presetNext();
+        EXPECT_EQ (currentName(), listed[step % listed.size()]);
+    }
+}
+
+TEST_F (PresetLibraryTest, OverwritingAListedPresetWritesTheFileItCameFrom)
+{
+    writePresetFile ("Loud.XML", presetDocument (0.1f));
+    processor->loadUserPreset ("Loud");
+    setPlain ("mix", 0.7f);
+    ASSERT_TRUE (processor->saveCurrentUserPreset());
+
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Loud" }));
+    EXPECT_FALSE (folder.getChildFile ("Loud.xml").exists());
+    setPlain ("mix", 0.2f);
+    processor->loadUserPreset ("Loud");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.7f);
+}
+
+//==============================================================================
+struct HostileName
+{
+    const char* typed;
+    const char* fileName;
+};
+
+class HostilePresetNames : public PresetLibraryTest, public ::testing::WithParamInterface<HostileName> {};
+
+TEST_P (HostilePresetNames, StayInsideThePresetFolder)
+{
+    const auto typed = juce::String::fromUTF8 (GetParam().typed);
+    const auto expectedName = juce::String::fromUTF8 (GetParam().fileName);
+
+    const auto file = processor->getUserPresetFileForName (typed);
+    EXPECT_EQ (file.getParentDirectory(), folder);
+    EXPECT_EQ (file.getFileName(), expectedName);
+
+    setPlain ("mix", 0.7f);
+    ASSERT_TRUE (processor->savePresetToFile (file));
+    EXPECT_EQ (filesUnderHome(), juce::StringArray { ".config/Mossgrove Audio/Ferrovane/Presets/" + expectedName });
+
+    setPlain ("mix", 0.1f);
+    processor->loadUserPreset (typed);
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.7f);
+    EXPECT_EQ (currentName(), typed.isEmpty() ? juce::String ("Default") : typed);
+
+    // Overwriting and deleting under that name touch the same file and nothing else.
+    setPlain ("mix", 0.3f);
+    EXPECT_TRUE (processor->saveCurrentUserPreset());
+    EXPECT_EQ (filesUnderHome(), juce::StringArray { ".config/Mossgrove Audio/Ferrovane/Presets/" + expectedName });
+}
+
+INSTANTIATE_TEST_SUITE_P (TypedOrRestored, HostilePresetNames, ::testing::Values (
+    HostileName { "../escape", ".._escape.xml" },
+    HostileName { "../../../../etc/passwd", ".._.._.._.._etc_passwd.xml" },
+    HostileName { "/tmp/absolute", "_tmp_absolute.xml" },
+    HostileName { "~", "~.xml" },
+    HostileName { "~/victim", "~_victim.xml" },
+    HostileName { "~root", "~root.xml" },
+    HostileName { "..", "...xml" },
+    HostileName { ".", "..xml" },
+    HostileName { "a\\b", "a_b.xml" },
+    HostileName { "CON:*?\"<>|", "CON_______.xml" },
+    HostileName { u8"Über 🎛 Delay", u8"Über 🎛 Delay.xml" }));
+
+TEST_F (PresetLibraryTest, AnEmptyNameSavesAsPresetAndLoadsBack)
+{
+    const auto file = processor->getUserPresetFileForName ("   ");
+    EXPECT_EQ (file, folder.getChildFile ("Preset.xml"));
+    setPlain ("mix", 0.65f);
+    ASSERT_TRUE (processor->savePresetToFile (file));
+    setPlain ("mix", 0.1f);
+    processor->loadUserPreset ("");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.65f);
+    EXPECT_EQ (currentName(), "Default") << "an empty name is recorded as Default";
+}
+
+TEST_F (PresetLibraryTest, AVeryLongNameFailsCleanlyInsideTheFolder)
+{
+    const auto longName = juce::String::repeatedString ("Long", 100);
+    const auto file = processor->getUserPresetFileForName (longName);
+    EXPECT_EQ (file.getParentDirectory(), folder);
+
+    EXPECT_FALSE (processor->savePresetToFile (file)) << "the file system refuses a 404-byte file name";
+    setCurrent (Category::User, longName);
+    EXPECT_FALSE (processor->saveCurrentUserPreset());
+    EXPECT_EQ (processor->getLastPresetError(), "Couldn't write preset file.");
+    EXPECT_TRUE (filesUnderHome().isEmpty());
+}
+
+// A host project can carry any name; overwrite and delete must not follow it out of the folder.
+TEST_F (PresetLibraryTest, NamesFromARestoredHostStateNeverReachOutsideTheFolder)
+{
+    folder.createDirectory();
+    const auto decoy = home.getChildFile (".config/decoy.xml");
+    ASSERT_TRUE (decoy.replaceWithText ("keep me"));
+    const auto homeDecoy = home.getChildFile ("decoy.xml");
+    ASSERT_TRUE (homeDecoy.replaceWithText ("keep me too"));
+
+    for (const auto* hostileName : { "../../../decoy", "../../../decoy.xml", "~/decoy", "~/decoy.xml",
+                                     "/tmp/../decoy", ".config/decoy" })
+    {
+        SCOPED_TRACE (hostileName);
+        const auto blob = stateBlobNamed (hostileName, Category::User);
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        ASSERT_EQ (currentName(), hostileName);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE (processor->deleteCurrentUserPreset());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ (processor->getLastPresetError(), "Preset file not found.");
+
+        EXPECT_TRUE (processor->saveCurrentUserPreset());
+        const auto written = processor->getUserPresetFileForName (hostileName);
+        EXPECT_EQ (written.getParentDirectory(), folder);
+        EXPECT_EQ (filesUnderHome(), (juce::StringArray { ".config/Mossgrove Audio/Ferrovane/Presets/" + written.getFileName(),
+                                                          ".config/decoy.xml", "decoy.xml" }));
+        EXPECT_EQ (decoy.loadFileAsString(), "keep me");
+        EXPECT_EQ (homeDecoy.loadFileAsString(), "keep me too");
+        EXPECT_TRUE (written.deleteFile());
+    }
+
+    EXPECT_TRUE (decoy.existsAsFile());
+    EXPECT_TRUE (homeDecoy.existsAsFile());
+}
+
+//==============================================================================
+struct RefusedDocument
+{
+    const char* label;
+    std::string bytes;
+};
+
+class RefusedPresetFiles : public PresetLibraryTest, public ::testing::WithParamInterface<RefusedDocument> {};
+
+TEST_P (RefusedPresetFiles, ChangeNothing)
+{
+    folder.createDirectory();
+    const auto& bytes = GetParam().bytes;
+    ASSERT_TRUE (folder.getChildFile ("Broken.xml").replaceWithData (bytes.data(), bytes.size()));
+
+    setPlain ("mix", 0.77f);
+    setPlain ("feedback", 0.9f);
+    makeUndoHistory();
+    const auto before = snapshot();
+    processor->presetModified = true;
+
+    processor->loadUserPreset ("Broken");
+
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (currentName(), "Default");
+    EXPECT_EQ (currentCategory(), Category::Factory);
+    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->undoManager.canUndo());
+    EXPECT_TRUE (processor->getLastPresetError().isEmpty()) << "a load fails silently";
+}
+
+INSTANTIATE_TEST_SUITE_P (CorruptOrForeign, RefusedPresetFiles, ::testing::Values (
+    RefusedDocument { "empty", "" },
+    RefusedDocument { "text", "not xml at all" },
+    RefusedDocument { "unterminated", "<PARAMS><PARAM id=\"mix\" value=\"0.1\"/>" },
+    RefusedDocument { "foreign root", "<?xml version=\"1.0\"?>\n<SETTINGS><PARAM id=\"mix\" value=\"0.1\"/></SETTINGS>" },
+    RefusedDocument { "not a number", "<PARAMS><PARAM id=\"mix\" value=\"nan\"/></PARAMS>" },
+    RefusedDocument { "infinite", "<PARAMS><PARAM id=\"feedback\" value=\"-inf\"/></PARAMS>" },
+    RefusedDocument { "binary", std::string ("\x00\x01\xff\xfe<PARAMS>", 12) }),
+    [] (const auto& testInfo) { return juce::String (testInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
+
+TEST_F (PresetLibraryTest, AFolderOrMissingFileNamedLikeAPresetLoadsNothing)
+{
+    folder.getChildFile ("Dir.xml").createDirectory();
+    setPlain ("mix", 0.77f);
+    processor->loadUserPreset ("Dir");
+    processor->loadUserPreset ("Nowhere");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.77f);
+    EXPECT_EQ (currentName(), "Default");
+}
+
+TEST_F (PresetLibraryTest, ALowerCaseRootLoadsAndMissingParametersTakeTheirDefaults)
+{
+    writePresetFile ("Sparse.xml", presetDocument (0.9f, "params"));
+    setPlain ("feedback", 1.0f);
+    setPlain ("lrOffset", -20.0f);
+
+    processor->loadUserPreset ("Sparse");
+
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.9f);
+    EXPECT_FLOAT_EQ (plain ("feedback"), 0.35f);
+    EXPECT_FLOAT_EQ (plain ("lrOffset"), 12.0f);
+    EXPECT_EQ (currentName(), "Sparse");
+    EXPECT_EQ (processor->apvts.state.getType().toString(), "PARAMS") << "the state keeps its own root";
+}
+
+//==============================================================================
+TEST_F (PresetLibraryTest, SavingAFactoryPresetIsRefused)
+{
+    EXPECT_FALSE (processor->saveCurrentUserPreset());
+    EXPECT_EQ (processor->getLastPresetError(), "Current preset is not a User preset.");
+    EXPECT_FALSE (folder.exists() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0);
+
+    setCurrent (static_cast<Category> (7), "Odd");
+    EXPECT_FALSE (processor->saveCurrentUserPreset()) << "a restored category other than 0 or 1 counts as neither";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE (processor->deleteCurrentUserPreset());
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "[Preset] deleteCurrentUserPreset: current is not User (cat=7)\n");
+    EXPECT_EQ (processor->getLastPresetError(), "Current preset is not a User preset.");
+}
+
+TEST_F (PresetLibraryTest, AReadOnlyFolderReportsErrorsAndLosesNoFile)
+{
+    setPlain ("mix", 0.3f);
+    const auto file = saveAs ("Keep");
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto original = file.loadFileAsString();
+
+    if (! makeFolderReadOnly (folder))
+        GTEST_SKIP() << "cannot make a folder read-only here";
+
+    setPlain ("mix", 0.9f);
+    EXPECT_FALSE (processor->saveCurrentUserPreset());
+    EXPECT_EQ (processor->getLastPresetError(), "Couldn't write preset file.");
+    EXPECT_TRUE (processor->presetModified);
+    EXPECT_EQ (file.loadFileAsString(), original);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE (processor->deleteCurrentUserPreset());
+    const auto log = juce::String (testing::internal::GetCapturedStderr());
+    EXPECT_EQ (processor->getLastPresetError(), "Couldn't delete preset file.");
+    EXPECT_TRUE (log.contains ("[Preset] deleteCurrentUserPreset: result=FAIL existsNow=1\n"));
+    EXPECT_TRUE (log.endsWith ("[Preset] deleteCurrentUserPreset: delete failed for all targets\n"));
+    EXPECT_EQ (file.loadFileAsString(), original);
+    EXPECT_EQ (currentName(), "Keep");
+
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u) << "the file keeps its mode when it survives";
+    EXPECT_EQ (processor->listPresetsInFolder (folder), juce::StringArray { "Keep" }) << "no temporary file left behind";
+}
+
+TEST_F (PresetLibraryTest, AFolderThatCannotBeCreatedReportsErrors)
+{
+    ASSERT_TRUE (home.getChildFile (".config").replaceWithText ("a file where the folder should be"));
+    setCurrent (Category::User, "Lost");
+    const auto before = snapshot();
+
+    EXPECT_FALSE (processor->saveCurrentUserPreset());
+    EXPECT_EQ (processor->getLastPresetError(), "Couldn't write preset file.");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE (processor->deleteCurrentUserPreset());
+    EXPECT_EQ (testing::internal::GetCapturedStderr(),
+               "[Preset] deleteCurrentUserPreset: folder is not a directory: " + folder.getFullPathName().toStdString() + "\n");
+    EXPECT_EQ (processor->getLastPresetError(), "Preset folder is not available.");
+
+    processor->loadUserPreset ("Lost");
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_TRUE (processor->listPresetsInFolder (folder).isEmpty());
+    EXPECT_EQ (home.getChildFile (".config").loadFileAsString(), "a file where the folder should be");
+}
