@@ -154,7 +154,7 @@ public:
     bool loopSilenced = false;
     float loopSilenceThreshold = 1.0e-5f;
 
-    // A/B compare (presets/PresetNavigation.cpp)
+    // A/B compare (presets/ABCompare.cpp)
     juce::CriticalSection abLock;
     juce::StringArray abParamIds;
     std::vector<float> abSlotA, abSlotB;
