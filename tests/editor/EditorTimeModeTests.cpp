@@ -1,0 +1,124 @@
+#include "EditorTestSupport.h"
+
+#include <thread>
+
+// HOST and ms modes: the two buttons, the time knob's millisecond grid and typed entry, the
+// "TIME MODE" undo step, and changes of the mode made elsewhere.
+
+namespace
+{
+constexpr double msStep = 1.0 / 1999.0;
+}
+
+TEST_F (EditorTest, TimeKnobSettingsFollowTheMode)
+{
+    setPlain ("timeMode", 1.0f);
+    auto& e = openEditor();
+
+    EXPECT_EQ (e.uiTimeMode.load(), 1);
+    EXPECT_TRUE (e.msModeButton.getToggleState());
+    EXPECT_FALSE (e.hostModeButton.getToggleState());
+    EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
+    EXPECT_TRUE (e.timeKnob.inlineEditEnabled);
+    EXPECT_EQ (e.timeKnob.inlineMaxChars, 4);
+    EXPECT_EQ (e.timeKnob.inlineAllowedChars, "0123456789");
+
+    // The typed entry takes whole milliseconds 1 to 2000.
+    struct Typed
+    {
+        const char* text;
+        bool accepted;
+        double value;
+    };
+    const Typed typed[] = { { "1", true, 0.0 },    { "2000", true, 1.0 }, { "0500", true, 499.0 / 1999.0 },
+                            { "0", false, 0.0 },   { "2001", false, 0.0 }, { "", false, 0.0 },
+                            { "5a", false, 0.0 } };
+    for (const auto& t : typed)
+    {
+        SCOPED_TRACE (t.text);
+        double value = -1.0;
+        EXPECT_EQ (e.timeKnob.inlineTextToValue (t.text, value), t.accepted);
+        if (t.accepted)
+        {
+            EXPECT_NEAR (value, t.value, 1.0e-12);
+        }
+    }
+    EXPECT_EQ (e.timeKnob.inlineValueToText (0.5), "1001");
+
+    // HOST mode: continuous, and a double-click returns to the default instead of typing.
+    e.hostModeButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
+    EXPECT_EQ (e.timeKnob.getInterval(), 0.0);
+    EXPECT_FALSE (e.timeKnob.inlineEditEnabled);
+    EXPECT_EQ (e.timeKnob.inlineMaxChars, 0);
+    EXPECT_TRUE (e.timeKnob.inlineAllowedChars.isEmpty());
+    EXPECT_FALSE ((bool) e.timeKnob.inlineTextToValue);
+}
+
+TEST_F (EditorTest, ModeButtonsSwitchTheModeInOneUndoStep)
+{
+    auto& e = openEditor();
+    processor->undoManager.clearUndoHistory();
+    const float hostTime = raw ("time");
+
+    e.msModeButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return isOn ("timeMode"); }));
+    EXPECT_TRUE (e.msModeButton.getToggleState());
+    EXPECT_FALSE (e.hostModeButton.getToggleState());
+    EXPECT_EQ (e.uiTimeMode.load(), 1);
+    EXPECT_NE (raw ("time"), hostTime) << "the processor keeps the delay's length across the switch";
+
+    flushParametersToTree();
+    EXPECT_EQ (processor->undoManager.getUndoDescription(), "TIME MODE");
+
+    // Clicking the active mode again keeps it and shows the button on.
+    e.msModeButton.triggerClick();
+    pumpTicks (1);
+    EXPECT_TRUE (e.msModeButton.getToggleState());
+    EXPECT_TRUE (isOn ("timeMode"));
+
+    // One undo restores the mode and the time; the buttons follow.
+    processor->undoManager.undo();
+    ASSERT_TRUE (pumpUntil ([&] { return e.hostModeButton.getToggleState(); }));
+    EXPECT_FALSE (isOn ("timeMode"));
+    EXPECT_FLOAT_EQ (raw ("time"), hostTime);
+    EXPECT_EQ (e.uiTimeMode.load(), 0);
+}
+
+TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
+{
+    auto& e = openEditor();
+
+    setPlain ("timeMode", 1.0f);
+    EXPECT_EQ (e.uiTimeMode.load(), 1) << "stored at once";
+    ASSERT_TRUE (pumpUntil ([&] { return e.msModeButton.getToggleState(); }, 100));
+    EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
+
+    // From another thread (automation): the widgets follow through the message queue.
+    std::thread ([this] { setPlain ("timeMode", 0.0f); }).join();
+    ASSERT_TRUE (pumpUntil ([&] { return e.hostModeButton.getToggleState(); }, 200));
+    EXPECT_FALSE (e.msModeButton.getToggleState());
+    EXPECT_EQ (e.timeKnob.getInterval(), 0.0);
+}
+
+TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+
+    e.msModeButton.triggerClick();
+    e.hostModeButton.triggerClick();
+    e.msModeButton.triggerClick();
+    pumpTicks (1);
+
+    EXPECT_EQ (e.secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
+    EXPECT_FALSE (isOn ("timeMode"));
+    EXPECT_TRUE (e.hostModeButton.getToggleState());
+    EXPECT_FALSE (e.msModeButton.getToggleState());
+
+    // Only the last four presses count.
+    for (int i = 0; i < 3; ++i)
+        e.hostModeButton.triggerClick();
+    pumpTicks (1);
+    EXPECT_EQ (e.secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
+}

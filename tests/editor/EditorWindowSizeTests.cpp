@@ -1,0 +1,194 @@
+#include "EditorTestSupport.h"
+
+#include "editor/EditorGeometry.h"
+
+// Window size, limits and aspect ratio, the layout transform, and the settings file that
+// keeps the size from one opening of the window to the next.
+
+namespace
+{
+struct SizeLimits
+{
+    int initialW, initialH, minW, minH, maxW, maxH;
+    double aspect;
+};
+
+void expectLimits (FerrovaneAudioProcessorEditor& e, const SizeLimits& expected)
+{
+    EXPECT_EQ (e.getWidth(), expected.initialW);
+    EXPECT_EQ (e.getHeight(), expected.initialH);
+    auto* constrainer = e.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), expected.minW);
+    EXPECT_EQ (constrainer->getMinimumHeight(), expected.minH);
+    EXPECT_EQ (constrainer->getMaximumWidth(), expected.maxW);
+    EXPECT_EQ (constrainer->getMaximumHeight(), expected.maxH);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), expected.aspect);
+    EXPECT_TRUE (e.isResizable());
+}
+} // namespace
+
+TEST_F (EditorTest, OpensAtItsInitialSizeWithLimitsAndFixedAspect)
+{
+    auto& e = openEditor();
+    EXPECT_EQ (e.designWidth, 2133);
+    EXPECT_EQ (e.designHeight, 1163);
+    // 1.5 x 2133 = 3199.5 and 1.5 x 1163 = 1744.5 round to their even neighbours.
+    expectLimits (e, { 960, 523, 533, 291, 3200, 1744, 2133.0 / 1163.0 });
+}
+
+TEST_F (EditorTest, WithoutBackgroundPictureTheFallbackCanvasSetsTheSizes)
+{
+    // Editors share one decoded picture set; take its background away while this editor opens.
+    auto shared = getSharedEditorImages();
+    const auto background = shared->background;
+    shared->background = {};
+
+    auto& e = openEditor();
+    EXPECT_EQ (e.designWidth, 2048);
+    EXPECT_EQ (e.designHeight, 1116);
+    expectLimits (e, { 922, 502, 512, 279, 3072, 1674, 2048.0 / 1116.0 });
+    EXPECT_FALSE (e.backgroundImage.isValid());
+
+    // Nothing is painted without the background; painting must not fail either.
+    const auto image = widgettest::snapshot (e);
+    EXPECT_TRUE (image.isValid());
+
+    closeEditor();
+    shared->background = background;
+}
+
+TEST_F (EditorTest, LayoutTransformPlacesTheControls)
+{
+    struct Case
+    {
+        int w, h;
+        float scale;
+        int offsetX, offsetY;
+        juce::Rectangle<int> timeKnob, inputMeter, lofiAmtKnob;
+    };
+
+    const Case cases[] = {
+        // Initial size: the canvas is 959 pixels wide, the amount knob moves by (-1, -1).
+        { 960, 523, 959.0f / 2133.0f, 0, 0, { 179, 143, 119, 119 }, { 77, 162, 6, 109 }, { 283, 402, 54, 54 } },
+        // Wider than the face: bars left and right.
+        { 1000, 500, 917.0f / 2133.0f, 41, 0, { 213, 137, 114, 114 }, { 115, 155, 5, 104 }, { 311, 384, 52, 52 } },
+        // Design size: the meters lose 2 pixels on each side, the amount knob moves by (-3, -2).
+        { 2133, 1163, 1.0f, 0, 0, { 399, 318, 265, 265 }, { 172, 360, 13, 242 }, { 628, 894, 121, 121 } },
+        // Taller than the face: bars at top and bottom.
+        { 1920, 1080, 1920.0f / 2133.0f, 0, 16, { 359, 302, 239, 239 }, { 154, 340, 13, 218 }, { 565, 821, 109, 109 } },
+    };
+
+    auto& e = openEditor();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        e.setSize (c.w, c.h);
+        EXPECT_FLOAT_EQ (e.uiScale, c.scale);
+        EXPECT_EQ (e.uiOffsetX, c.offsetX);
+        EXPECT_EQ (e.uiOffsetY, c.offsetY);
+        EXPECT_EQ (e.timeKnob.getBounds(), c.timeKnob);
+        EXPECT_EQ (e.inputMeter.getBounds(), c.inputMeter);
+        EXPECT_EQ (e.lofiAmtKnob.getBounds(), c.lofiAmtKnob);
+        EXPECT_EQ (e.lastUiWidth, c.w);
+        EXPECT_EQ (e.lastUiHeight, c.h);
+    }
+}
+
+TEST_F (EditorTest, RestoresTheSavedSizeClampedPerAxis)
+{
+    struct Case
+    {
+        juce::String storedW, storedH;
+        int expectedW, expectedH;
+    };
+
+    const Case cases[] = {
+        { "1400", "700", 1400, 700 }, // its own proportions, not the face's
+        { "5000", "100", 3200, 291 },
+        { "0", "-20", 533, 291 },
+        { "200", "5000", 533, 1744 },
+        { "abc", "", 533, 291 },      // unreadable numbers read as 0
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.storedW + " x " + c.storedH);
+        juce::StringPairArray values;
+        values.set ("ui_lastW", c.storedW);
+        values.set ("ui_lastH", c.storedH);
+        writeSettings (values);
+
+        auto& e = openEditor();
+        EXPECT_EQ (e.getWidth(), c.expectedW);
+        EXPECT_EQ (e.getHeight(), c.expectedH);
+        EXPECT_EQ (e.lastUiWidth, c.expectedW);
+        EXPECT_EQ (e.lastUiHeight, c.expectedH);
+        closeEditor();
+    }
+}
+
+TEST_F (EditorTest, ClosingWritesTheWindowSizeIntoTheSettingsFile)
+{
+    ASSERT_FALSE (settingsFile().exists());
+
+    openEditor().setSize (1200, 654);
+    closeEditor();
+
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_FALSE (home.getChildFile ("Mossgrove Audio").exists()) << "no folder straight in the home folder";
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+
+    juce::StringPairArray stored;
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        stored.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+    EXPECT_EQ (stored.size(), 2);
+    EXPECT_EQ (stored["ui_lastW"], "1200");
+    EXPECT_EQ (stored["ui_lastH"], "654");
+
+    // The next window opens at the saved size.
+    auto& e = openEditor();
+    EXPECT_EQ (e.getWidth(), 1200);
+    EXPECT_EQ (e.getHeight(), 654);
+}
+
+TEST_F (EditorTest, AnUnchangedSizeLeavesTheSettingsFileUntouched)
+{
+    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                              "  <VALUE name=\"ui_lastW\" val=\"1100\"/>\n"
+                              "  <VALUE name=\"ui_lastH\" val=\"600\"/>\n"
+                              "  <VALUE name=\"secret_scoreAttackHighScore\" val=\"4321\"/>\n"
+                              "</PROPERTIES>\n";
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText (text));
+    const auto before = settingsFile().getLastModificationTime();
+    juce::MemoryBlock bytesBefore;
+    ASSERT_TRUE (settingsFile().loadFileAsData (bytesBefore));
+
+    auto& e = openEditor();
+    EXPECT_EQ (e.getWidth(), 1100);
+    EXPECT_EQ (e.bestScore, 4321);
+    EXPECT_EQ (e.lastLoop, 1); // absent records keep their defaults
+    closeEditor();
+
+    juce::MemoryBlock bytesAfter;
+    ASSERT_TRUE (settingsFile().loadFileAsData (bytesAfter));
+    EXPECT_EQ (bytesAfter, bytesBefore);
+    EXPECT_EQ (settingsFile().getLastModificationTime(), before);
+}
+
+TEST_F (EditorTest, SizeRulesFollowTheDesignCanvas)
+{
+    const auto rules = ferrovane::design::WindowSizeRules::forDesign (2133, 1163);
+    EXPECT_EQ (rules.clampStoredSize (5000, 100), juce::Point<int> (3200, 291));
+    EXPECT_EQ (rules.clampStoredSize (1000, 700), juce::Point<int> (1000, 700));
+
+    const auto invalid = ferrovane::design::LayoutTransform::fit (0, 1163, 960, 523);
+    EXPECT_EQ (invalid.scale, 1.0f);
+    EXPECT_EQ (invalid.offsetX, 0);
+    EXPECT_EQ (invalid.offsetY, 0);
+}
