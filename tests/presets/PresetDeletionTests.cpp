@@ -106,7 +106,7 @@ TEST_F (PresetLibraryTest, DeleteWritesItsDiagnosticLines)
     EXPECT_EQ (testing::internal::GetCapturedStderr(), "[Preset] deleteCurrentUserPreset: presetName is empty\n");
 }
 
-TEST_F (PresetLibraryTest, DeleteOfAReadOnlyFileAddsOnlyTheOwnersWriteBit)
+TEST_F (PresetLibraryTest, DeleteRemovesAReadOnlyFile)
 {
     const auto file = writePresetFile ("Locked.xml", presetDocument (0.5f));
     ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
