@@ -93,56 +93,6 @@ Stereo sine (size_t length, double sampleRate, double hz, float amplitude)
     return s;
 }
 
-double area (const std::vector<float>& x, size_t start, size_t length)
-{
-    double sum = 0.0;
-    for (size_t i = start; i < std::min (x.size(), start + length); ++i)
-        sum += x[i];
-    return sum;
-}
-
-double centroid (const std::vector<float>& x, size_t start, size_t length)
-{
-    double moment = 0.0, sum = 0.0;
-    for (size_t i = start; i < std::min (x.size(), start + length); ++i)
-    {
-        moment += (double) i * x[i];
-        sum += x[i];
-    }
-    return moment / sum;
-}
-
-float peak (const std::vector<float>& x, size_t start, size_t length)
-{
-    float p = 0.0f;
-    for (size_t i = start; i < std::min (x.size(), start + length); ++i)
-        p = std::max (p, std::abs (x[i]));
-    return p;
-}
-
-double rms (const std::vector<float>& x, size_t start, size_t length)
-{
-    double sum = 0.0;
-    const size_t end = std::min (x.size(), start + length);
-    for (size_t i = start; i < end; ++i)
-        sum += (double) x[i] * x[i];
-    return end > start ? std::sqrt (sum / (double) (end - start)) : 0.0;
-}
-
-double magnitudeAt (const std::vector<float>& x, size_t start, size_t length, double hz, double sampleRate)
-{
-    double re = 0.0, im = 0.0;
-    const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
-    for (size_t i = 0; i < length && start + i < x.size(); ++i)
-    {
-        re += x[start + i] * std::cos (w * (double) i);
-        im -= x[start + i] * std::sin (w * (double) i);
-    }
-    return std::hypot (re, im);
-}
-
-double toDb (double gain) { return 20.0 * std::log10 (gain); }
-
 std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, int capacity)
 {
     // At a whole delay the third-order interpolation weights are 0, 1, 0, 0, so each

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SignalMeasures.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -71,17 +72,8 @@ private:
 };
 
 //==============================================================================
-// Signal measurements.
 Stereo click (size_t length, size_t at, float left, float right);
 Stereo sine (size_t length, double sampleRate, double hz, float amplitude);
-
-double area (const std::vector<float>& x, size_t start, size_t length);
-double centroid (const std::vector<float>& x, size_t start, size_t length);
-float peak (const std::vector<float>& x, size_t start, size_t length);
-double rms (const std::vector<float>& x, size_t start, size_t length);
-// Magnitude of the discrete-time Fourier transform of x[start .. start + length) at hz.
-double magnitudeAt (const std::vector<float>& x, size_t start, size_t length, double hz, double sampleRate);
-double toDb (double gain);
 
 // Every stored sample of a delay line, read back without moving it.
 std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, int capacity);
