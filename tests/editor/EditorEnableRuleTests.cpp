@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "editor/face/MsInlineEditor.h"
+
 // Which controls are usable and how strongly they are faded, over power, output layout,
 // LoFi and ping-pong; and the typed entries that close on the way.
 
@@ -168,4 +170,29 @@ TEST_F (EditorTest, PowerOffAndKnobDragsCloseTypedEntries)
     ASSERT_TRUE (e.stereoKnob.isInlineEditorOpen());
     setPlain ("power", 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return ! e.stereoKnob.isInlineEditorOpen(); }));
+}
+
+TEST_F (EditorTest, TheDisplayFieldClosesOnTapPowerOffAndKnobDrags)
+{
+    auto& e = openEditor();
+    setPlain ("timeMode", 1.0f);
+
+    auto openField = [&e]
+    {
+        e.displayInlineEditor = std::make_unique<FerrovaneAudioProcessorEditor::MsInlineEditor>();
+        e.addAndMakeVisible (*e.displayInlineEditor);
+    };
+
+    openField();
+    e.hpfKnob.onDragStart();
+    EXPECT_EQ (e.displayInlineEditor, nullptr);
+    e.hpfKnob.onDragEnd();
+
+    openField();
+    e.tapButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+
+    openField();
+    setPlain ("power", 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
 }

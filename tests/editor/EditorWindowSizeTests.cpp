@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/face/MsInlineEditor.h"
 
 // Window size, limits and aspect ratio, the layout transform, and the settings file that
 // keeps the size from one opening of the window to the next.
@@ -191,4 +192,31 @@ TEST_F (EditorTest, SizeRulesFollowTheDesignCanvas)
     EXPECT_EQ (invalid.scale, 1.0f);
     EXPECT_EQ (invalid.offsetX, 0);
     EXPECT_EQ (invalid.offsetY, 0);
+}
+
+TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
+{
+    auto& e = openEditor();
+
+    // The preset browser covers the whole window; the display's millisecond field sits
+    // centred in the display's text box.
+    e.presetBrowser = std::make_unique<juce::Component>();
+    e.addAndMakeVisible (*e.presetBrowser);
+    e.displayInlineEditor = std::make_unique<FerrovaneAudioProcessorEditor::MsInlineEditor>();
+    e.addAndMakeVisible (*e.displayInlineEditor);
+
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> field;
+    };
+    for (const auto& c : { Case { 2133, 1163, { 923, 456, 171, 41 } }, Case { 960, 523, { 416, 203, 77, 24 } } })
+    {
+        e.setSize (c.w, c.h);
+        EXPECT_EQ (e.presetBrowser->getBounds(), e.getLocalBounds());
+        EXPECT_EQ (e.displayInlineEditor->getBounds(), c.field);
+    }
+
+    // Closing the window with both open removes them.
+    closeEditor();
 }
