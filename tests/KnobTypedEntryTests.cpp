@@ -134,3 +134,50 @@ TEST (TimeMsText, FormatsAndParsesWholeMilliseconds)
         EXPECT_DOUBLE_EQ (value, c.accepted ? c.value : -1.0) << "'" << c.text << "'";
     }
 }
+
+// A typed value is a gesture of its own: the host is told it begins and ends, and one
+// undo takes back the typed value alone, not the knob turn before it.
+TEST (KnobTypedEntry, TypedValueIsOneUndoStepAndOneHostGesture)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        int begins = 0, ends = 0;
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+    };
+
+    FerrovaneAudioProcessor processor;
+    auto& apvts = processor.apvts;
+    auto* mix = apvts.getParameter ("mix");
+    GestureCounter gestures;
+    mix->addListener (&gestures);
+
+    SmartKnob knob;
+    knob.setBounds (0, 0, 119, 119);
+    juce::AudioProcessorValueTreeState::SliderAttachment attachment (apvts, "mix", knob);
+
+    {
+        const juce::Slider::ScopedDragNotification turn (knob); // a knob turn
+        knob.setValue (0.3, juce::sendNotificationSync);
+    }
+    apvts.copyState(); // the tree takes the turned value into the turn's transaction
+    gestures.begins = gestures.ends = 0;
+
+    knob.beginInlineEdit();
+    ASSERT_NE (knob.inlineEditor, nullptr);
+    knob.inlineEditor->selectAll();
+    knob.inlineEditor->insertTextAtCaret ("80");
+    knob.inlineEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (10);
+    apvts.copyState();
+
+    EXPECT_EQ (knob.inlineEditor, nullptr);
+    EXPECT_NEAR (apvts.getRawParameterValue ("mix")->load(), 0.8, 1e-5);
+    EXPECT_EQ (gestures.begins, 1);
+    EXPECT_EQ (gestures.ends, 1);
+
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_NEAR (apvts.getRawParameterValue ("mix")->load(), 0.3, 1e-5);
+
+    mix->removeListener (&gestures);
+}

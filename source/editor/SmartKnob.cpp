@@ -214,8 +214,13 @@ void SmartKnob::commitInlineEdit()
     }
 
     const double minimum = getMinimum();
-    setValue (parsed < minimum ? minimum : std::min (parsed, getMaximum()), juce::sendNotificationSync);
+    const double newValue = parsed < minimum ? minimum : std::min (parsed, getMaximum());
     closeInlineEditor();
+
+    // A typed value is a gesture of its own, like a drag: the host sees it begin and end,
+    // and it becomes one undo step rather than joining the previous one.
+    const ScopedDragNotification gesture (*this);
+    setValue (newValue, juce::sendNotificationSync);
 }
 
 void SmartKnob::textEditorReturnKeyPressed (juce::TextEditor& editor)
