@@ -4,6 +4,9 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <memory>
+#include <type_traits>
+#include <vector>
 #include <sys/resource.h>
 
 // The cost of processBlock in nanoseconds per stereo sample, at the default settings and
@@ -114,20 +117,13 @@ void processBlockCost (benchmark::State& state)
     reportPeakMemory (state);
 }
 
-// The yardstick: four of JUCE's third-order Lagrange delay lines, pushed and popped one
-// sample at a time, as the engine's loop uses them.
-void fourJuceDelayLinesAlone (benchmark::State& state)
+// The engine's two delay lines, read and pushed one sample at a time as its loop does, and
+// for comparison the four JUCE third-order Lagrange lines it used to have.
+template <typename Line>
+void delayLinesAlone (benchmark::State& state, std::vector<std::unique_ptr<Line>>& lines)
 {
-    const double sampleRate = 48000.0;
     const int blockSize = (int) state.range (0);
-    const int capacity = (int) std::ceil (sampleRate * 10.05) + 8;
-    std::vector<std::unique_ptr<FerrovaneAudioProcessor::DelayLine>> lines;
-    for (int i = 0; i < 4; ++i)
-    {
-        lines.push_back (std::make_unique<FerrovaneAudioProcessor::DelayLine> (capacity));
-        lines.back()->prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
-    }
-
+    const auto count = (float) lines.size();
     float position = 24000.25f, x = 0.1f;
     for (auto _ : state)
     {
@@ -135,9 +131,19 @@ void fourJuceDelayLinesAlone (benchmark::State& state)
         {
             float sum = 0.0f;
             for (auto& line : lines)
-                sum += line->popSample (0, position);
+            {
+                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                    sum += line->read (position);
+                else
+                    sum += line->popSample (0, position);
+            }
             for (auto& line : lines)
-                line->pushSample (0, x + 0.25f * sum);
+            {
+                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                    line->push (x + sum / count);
+                else
+                    line->pushSample (0, x + sum / count);
+            }
             x = -x;
         }
         benchmark::DoNotOptimize (x);
@@ -145,6 +151,31 @@ void fourJuceDelayLinesAlone (benchmark::State& state)
 
     state.counters["perStereoSample"] = benchmark::Counter ((double) blockSize,
                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+constexpr int capacityAt48k = 482408; // ceil(48000 * 10.05) + 8
+
+void engineDelayLinesAlone (benchmark::State& state)
+{
+    std::vector<std::unique_ptr<FerrovaneAudioProcessor::DelayLine>> lines;
+    for (int i = 0; i < 2; ++i)
+    {
+        lines.push_back (std::make_unique<FerrovaneAudioProcessor::DelayLine>());
+        lines.back()->prepare (capacityAt48k);
+    }
+    delayLinesAlone (state, lines);
+}
+
+void fourJuceDelayLinesAlone (benchmark::State& state)
+{
+    using JuceLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+    std::vector<std::unique_ptr<JuceLine>> lines;
+    for (int i = 0; i < 4; ++i)
+    {
+        lines.push_back (std::make_unique<JuceLine> (capacityAt48k));
+        lines.back()->prepare ({ 48000.0, (juce::uint32) state.range (0), 1 });
+    }
+    delayLinesAlone (state, lines);
 }
 
 // One-off events, each timed on the single block in which it happens.
@@ -188,6 +219,7 @@ BENCHMARK (processBlockCost)
     ->ArgsProduct ({ { 48000, 192000 }, { 32, 64, 256, 1024 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);
 
+BENCHMARK (engineDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fourJuceDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (oneOffEventCost)

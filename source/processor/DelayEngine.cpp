@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "AudioMath.h"
+#include "FastTanh.h"
 #include "FilterDesign.h"
 #include "LofiDegradation.h"
 #include "NoteValues.h"
@@ -10,6 +11,7 @@
 
 namespace
 {
+using ferrovane::fastTanh;
 using ferrovane::sanitise;
 
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
@@ -75,11 +77,15 @@ inline void equalPowerGains (float mix, float& dry, float& wet) noexcept
     }
 }
 
-inline float softClip (float x) noexcept
+// Offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
+const float softClipOffset = fastTanh (1.08f * 0.06f);
+const float softClipScale = 1.0f / fastTanh (1.08f);
+
+inline void softClip (float& left, float& right) noexcept
 {
-    static const float offset = std::tanh (0.0648f);
-    static const float scale = 1.0f / std::tanh (1.08f);
-    return (std::tanh (1.08f * (x + 0.06f)) - offset) * scale;
+    const auto [l, r] = ferrovane::fastTanhPair (1.08f * (left + 0.06f), 1.08f * (right + 0.06f));
+    left = (l - softClipOffset) * softClipScale;
+    right = (r - softClipOffset) * softClipScale;
 }
 } // namespace
 
@@ -133,7 +139,7 @@ void FerrovaneAudioProcessor::updateFilterCoefficients (float highPassHz, float 
         if (std::abs (c - lastHighPassHz) >= 2.0f)
         {
             lastHighPassHz = c;
-            *highPassL.coefficients = ferrovane::highPassCoefficients (c, sr);
+            highPassCoefficients = ferrovane::BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (c, sr));
         }
     }
 
@@ -143,7 +149,7 @@ void FerrovaneAudioProcessor::updateFilterCoefficients (float highPassHz, float 
         if (std::abs (c - lastLowPassHz) >= 2.0f)
         {
             lastLowPassHz = c;
-            *lowPassL.coefficients = ferrovane::lowPassCoefficients (c, sr);
+            lowPassCoefficients = ferrovane::BiquadCoefficients::fromDesign (ferrovane::lowPassCoefficients (c, sr));
         }
     }
 }
@@ -231,8 +237,6 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     // The sample loop works on local copies of the engine state.
     auto& wetL = *wetDelayL;
     auto& wetR = *wetDelayR;
-    auto& fbLineL = *feedbackDelayL;
-    auto& fbLineR = *feedbackDelayR;
 
     const float maxPosition = (float) (delayBufferSamples - 4);
     const int inputChannels = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
@@ -258,6 +262,7 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     const float silenceThreshold = loopSilenceThreshold;
     const int silenceHold = loopSilenceLimit;
     const float attackCoef = duckAttackCoef, releaseCoef = duckReleaseCoef;
+    const ferrovane::BiquadCoefficients highPass = highPassCoefficients, lowPass = lowPassCoefficients;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -294,22 +299,21 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
         lastTargetL = targetL;
         lastTargetR = targetR;
 
-        // The feedback lines hold the same samples as the wet lines and are read at the
-        // same positions, so one read per side gives both the wet and the feedback tap.
-        const float fbL = sanitise (wetL.popSample (0, readL));
-        const float fbR = sanitise (wetR.popSample (0, readR));
+        // One read per side gives both the wet and the feedback tap.
+        const float fbL = sanitise (wetL.read (readL));
+        const float fbR = sanitise (wetR.read (readR));
         float wetTapL = fbL;
         float wetTapR = fbR;
 
         if (highPassOn)
         {
-            wetTapL = highPassL.processSample (wetTapL);
-            wetTapR = highPassR.processSample (wetTapR);
+            wetTapL = highPassL.process (wetTapL, highPass);
+            wetTapR = highPassR.process (wetTapR, highPass);
         }
         if (lowPassOn)
         {
-            wetTapL = lowPassL.processSample (wetTapL);
-            wetTapR = lowPassR.processSample (wetTapR);
+            wetTapL = lowPassL.process (wetTapL, lowPass);
+            wetTapR = lowPassR.process (wetTapR, lowPass);
         }
 
         // Feedback write.
@@ -344,8 +348,8 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
                 if (! silenced && ++silentSamples >= silenceLimit && silenceHold >= 1)
                 {
                     silenced = true;
-                    for (auto* line : { &wetL, &wetR, &fbLineL, &fbLineR })
-                        line->reset();
+                    wetL.clear();
+                    wetR.clear();
                     fadeRemaining = fadeLength = 0;
                     peakFollower = dcInL = dcOutL = dcInR = dcOutR = 0.0f;
                 }
@@ -366,8 +370,7 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
             dcInR = writeR;
             dcOutR = yR;
 
-            const float satL = std::tanh (drive * yL);
-            const float satR = std::tanh (drive * yR);
+            const auto [satL, satR] = ferrovane::fastTanhPair (drive * yL, drive * yR);
             peakFollower = std::max (std::max (std::abs (satL), std::abs (satR)), 0.9996f * peakFollower);
             const float makeup = std::clamp (0.85f / (peakFollower + 1.0e-6f), 0.25f, 6.0f);
             writeL = satL * makeup;
@@ -376,10 +379,8 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
 
         writeL = sanitise (writeL);
         writeR = sanitise (writeR);
-        wetL.pushSample (0, writeL);
-        fbLineL.pushSample (0, writeL);
-        wetR.pushSample (0, writeR);
-        fbLineR.pushSample (0, writeR);
+        wetL.push (writeL);
+        wetR.push (writeR);
 
         // Wet chain.
         wetTapL = sanitise (wetTapL);
@@ -433,8 +434,7 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
                 fadeRemaining = fadeLength = 0;
         }
 
-        wetTapL = softClip (wetTapL);
-        wetTapR = softClip (wetTapR);
+        softClip (wetTapL, wetTapR);
 
         if (offline)
         {

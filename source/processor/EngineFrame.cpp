@@ -76,26 +76,15 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     loopSilentSamples = 0;
     loopSilenced = false;
 
+    // The lines allocate and page in all their memory here, so the audio thread never
+    // faults a page in.
+    juce::ignoreUnused (maximumExpectedSamplesPerBlock);
     delayBufferSamples = (int) std::ceil (sr * 10.05) + 8;
-    const juce::dsp::ProcessSpec spec { sr, (juce::uint32) std::max (maximumExpectedSamplesPerBlock, 1), 1 };
-
-    for (auto* line : { &wetDelayL, &wetDelayR, &feedbackDelayL, &feedbackDelayR })
+    for (auto* line : { &wetDelayL, &wetDelayR })
     {
-        *line = std::make_unique<DelayLine> (delayBufferSamples);
-        auto& delay = **line;
-        delay.prepare (spec);
-        delay.reset();
-
-        // Touch every page now so the audio thread never faults one in.
-        const int last = std::max (delayBufferSamples, 8) - 4;
-        for (int d = 1; d < last; d += 512)
-        {
-            delay.pushSample (0, 0.0f);
-            delay.popSample (0, (float) d);
-        }
-        delay.pushSample (0, 0.0f);
-        delay.popSample (0, (float) last);
-        delay.reset();
+        if (*line == nullptr)
+            *line = std::make_unique<DelayLine>();
+        (*line)->prepare (delayBufferSamples);
     }
 
     // The read positions start on the delay the parameters ask for, so the first echo
@@ -129,12 +118,10 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     wasPlaying = firstBlockSeen = false;
     lastPowerOn = raw.power->load() > 0.5f;
 
-    // Each filter pair shares one coefficient set, updated in place from the audio thread.
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto highPass = ferrovane::highPassCoefficients (20.0, sr);
-    const auto lowPass = ferrovane::lowPassCoefficients (std::min (std::max (sr / 2.0 - 10.0, 20.0), 20000.0), sr);
-    highPassL.coefficients = highPassR.coefficients = new Coefficients (highPass);
-    lowPassL.coefficients = lowPassR.coefficients = new Coefficients (lowPass);
+    // Each filter pair shares one coefficient set, updated in place by the audio thread.
+    highPassCoefficients = ferrovane::BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (20.0, sr));
+    lowPassCoefficients = ferrovane::BiquadCoefficients::fromDesign (
+        ferrovane::lowPassCoefficients (std::min (std::max (sr / 2.0 - 10.0, 20.0), 20000.0), sr));
     for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
         filter->reset();
     lastHighPassHz = lastLowPassHz = -1.0f;
@@ -157,15 +144,13 @@ void FerrovaneAudioProcessor::releaseResources()
 {
     wetDelayL.reset();
     wetDelayR.reset();
-    feedbackDelayL.reset();
-    feedbackDelayR.reset();
 }
 
 void FerrovaneAudioProcessor::hardResetDelayAndLoopState()
 {
-    for (auto* line : { wetDelayL.get(), wetDelayR.get(), feedbackDelayL.get(), feedbackDelayR.get() })
+    for (auto* line : { wetDelayL.get(), wetDelayR.get() })
         if (line != nullptr)
-            line->reset();
+            line->clear();
 
     wetFadeRemaining = wetFadeLength = 0;
 
@@ -317,7 +302,7 @@ void FerrovaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     }
     lastPowerOn = on;
 
-    const bool prepared = wetDelayL != nullptr && wetDelayR != nullptr && feedbackDelayL != nullptr && feedbackDelayR != nullptr;
+    const bool prepared = wetDelayL != nullptr && wetDelayR != nullptr;
 
     if (on && prepared)
     {

@@ -7,7 +7,7 @@ namespace ferrovane
 {
 // Second-order Butterworth sections by the bilinear transform, with the damping term the
 // repeats' filters have always used (1.4144272, a hair above the square root of two).
-// Returned as { b0, b1, b2, a0, a1, a2 } for juce::dsp::IIR::Coefficients.
+// Returned as { b0, b1, b2, a0, a1, a2 } for BiquadCoefficients::fromDesign.
 constexpr double filterDamping = 1.4144272;
 
 inline std::array<float, 6> highPassCoefficients (double cutoffHz, double sampleRate)

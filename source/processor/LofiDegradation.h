@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastTanh.h"
 #include "PluginProcessor.h"
 
 #include <algorithm>
@@ -73,11 +74,12 @@ inline Shape makeShape (float amount) noexcept
 }
 
 // std::round for 0 <= x < 2^23 (halves away from zero), without the library call:
-// x minus its truncation is exact, so the comparison decides as std::round does.
+// x minus its truncation is exact, so the comparison decides as std::round does. The
+// comparison is added as 0 or 1 rather than branched on, since noise makes it a coin toss.
 inline float roundNonNegative (float x) noexcept
 {
     const float t = (float) (int) x;
-    return x - t >= 0.5f ? t + 1.0f : t;
+    return t + (float) (x - t >= 0.5f);
 }
 
 // Quantises u in 0..1 to a bipolar value with a fractional bit depth, blending the two
@@ -120,7 +122,7 @@ inline float applyLofi (State& state, float x, const Shape& shape) noexcept
     if (shape.holdFactor <= 1.001f)
     {
         state.holdPhase = 0.0f;
-        const float y = std::tanh (shape.softDrive * x);
+        const float y = ferrovane::fastTanh (shape.softDrive * x);
         return x + shape.softMix * (y - x);
     }
 
@@ -131,7 +133,7 @@ inline float applyLofi (State& state, float x, const Shape& shape) noexcept
         state.heldSample = x;
     }
 
-    const float s = std::tanh (shape.crushDrive * state.heldSample);
+    const float s = ferrovane::fastTanh (shape.crushDrive * state.heldSample);
     const float z = blockDc (state, quantise (unipolar (s), shape.crush));
     return x + shape.crushMix * (z - x);
 }
@@ -142,7 +144,7 @@ inline float applyLofiPlus (State& state, float x, const Shape& shape) noexcept
     if (resetOnSilence (state, x))
         return 0.0f;
 
-    const float y = std::tanh (shape.plusDrive * x);
+    const float y = ferrovane::fastTanh (shape.plusDrive * x);
     state.heldSample += (y - state.heldSample) * shape.plusSmoothing;
     state.holdPhase = 0.0f;
     state.holdFactor = 1.0f;

@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "Biquad.h"
+#include "FractionalDelayLine.h"
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -37,7 +40,7 @@ public:
         float dcLastOut = 0.0f;
     };
 
-    using DelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+    using DelayLine = ferrovane::FractionalDelayLine;
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     FerrovaneAudioProcessor();
@@ -119,13 +122,15 @@ public:
     // Engine state: written by prepareToPlay and the audio thread only.
     double currentSampleRate = 44100.0;
     int delayBufferSamples = 1;
-    std::unique_ptr<DelayLine> wetDelayL, wetDelayR, feedbackDelayL, feedbackDelayR;
+    // One line per side: its taps are both the repeats and the feedback.
+    std::unique_ptr<DelayLine> wetDelayL, wetDelayR;
     LinearSmoother delayTimeSmootherL { 0.0f }, delayTimeSmootherR { 0.0f };
     float readPositionL = 1.0f, readPositionR = 1.0f;
     int wetFadeRemaining = 0, wetFadeLength = 0;
     float lastTargetPositionL = 1.0f, lastTargetPositionR = 1.0f;
     LinearSmoother outputGainSmoother { 0.0f }, mixSmoother { 0.0f }, lofiAmountSmoother { 0.0f };
-    juce::dsp::IIR::Filter<float> highPassL, highPassR, lowPassL, lowPassR;
+    ferrovane::BiquadCoefficients highPassCoefficients, lowPassCoefficients; // one set per pair
+    ferrovane::Biquad highPassL, highPassR, lowPassL, lowPassR;
     float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
     LofiState lofiStateL, lofiStateR;
     float airShelfStateL = 0.0f, airShelfStateR = 0.0f;

@@ -100,7 +100,7 @@ std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, 
     std::vector<float> samples;
     samples.reserve ((size_t) capacity);
     for (int d = 1; d <= capacity - 4; ++d)
-        samples.push_back (line.popSample (0, (float) d, false));
+        samples.push_back (line.read ((float) d));
     return samples;
 }
 } // namespace engine_test

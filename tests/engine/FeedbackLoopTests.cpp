@@ -121,7 +121,7 @@ TEST (FeedbackLoop, ASilentLoopIsClearedInsteadOfRevived)
         rig.render (click ((size_t) (4.0 * sr), 0, 0.01f, 0.01f)); // 40 repeats: far below 1e-5
 
         auto& p = rig.processor;
-        auto lines = { p.wetDelayL.get(), p.wetDelayR.get(), p.feedbackDelayL.get(), p.feedbackDelayR.get() };
+        auto lines = { p.wetDelayL.get(), p.wetDelayR.get() };
         for (auto* line : lines)
             ASSERT_FALSE (allZero (delayLineContents (*line, p.delayBufferSamples)));
 

@@ -191,7 +191,7 @@ TEST (Robustness, NoSubnormalsInALongDecayingTail)
         EXPECT_EQ (subnormals, 0u);
 
         auto& p = rig.processor;
-        for (auto* line : { p.wetDelayL.get(), p.wetDelayR.get(), p.feedbackDelayL.get(), p.feedbackDelayR.get() })
+        for (auto* line : { p.wetDelayL.get(), p.wetDelayR.get() })
         {
             const auto stored = delayLineContents (*line, p.delayBufferSamples);
             EXPECT_EQ (std::count_if (stored.begin(), stored.end(), isSubnormal), 0);

@@ -1,4 +1,5 @@
 #include "EngineRig.h"
+#include "processor/FilterDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -105,21 +106,24 @@ TEST (WetChain, AFilterMovedByLessThanTwoHertzKeepsItsCoefficients)
     rig.prepare();
     rig.renderSilence (512);
 
+    // Both sides share the one set (the pair holds it by value, so a move rewrites it in
+    // place); whether the audio thread allocates is the real-time tests' concern.
     auto& p = rig.processor;
-    const auto* shared = p.highPassL.coefficients.get();
-    EXPECT_EQ (shared, p.highPassR.coefficients.get()) << "one set for both sides";
-    const std::vector<float> before (p.highPassL.coefficients->coefficients.begin(), p.highPassL.coefficients->coefficients.end());
+    auto designedFor = [] (double hz)
+    { return ferrovane::BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (hz, 48000.0)); };
+    const auto before = p.highPassCoefficients;
+    EXPECT_EQ (before, designedFor (p.lastHighPassHz));
 
     const float slightlyUp = (float) (std::log (632.46 + 1.5) / std::log (1000.0) - std::log (20.0) / std::log (1000.0));
     rig.set ("hpf", slightlyUp);
     rig.renderSilence (512);
-    EXPECT_EQ (std::vector<float> (p.highPassL.coefficients->coefficients.begin(), p.highPassL.coefficients->coefficients.end()), before);
+    EXPECT_EQ (p.highPassCoefficients, before);
 
     rig.set ("hpf", 0.6f);
     rig.renderSilence (512);
-    EXPECT_NE (std::vector<float> (p.highPassL.coefficients->coefficients.begin(), p.highPassL.coefficients->coefficients.end()), before);
-    EXPECT_EQ (p.highPassL.coefficients.get(), shared) << "updated in place, not reallocated";
+    EXPECT_NE (p.highPassCoefficients, before);
     EXPECT_NEAR (p.lastHighPassHz, filterHz (0.6f), 0.01);
+    EXPECT_EQ (p.highPassCoefficients, designedFor (p.lastHighPassHz));
 }
 
 //==============================================================================

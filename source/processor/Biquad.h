@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+namespace ferrovane
+{
+// Coefficients of a second-order section, normalised so that a0 = 1.
+struct BiquadCoefficients
+{
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+
+    // From { b0, b1, b2, a0, a1, a2 }, as the filter designs return them.
+    static BiquadCoefficients fromDesign (const std::array<float, 6>& c) noexcept
+    {
+        const float a0Inverse = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
+        return { c[0] * a0Inverse, c[1] * a0Inverse, c[2] * a0Inverse, c[4] * a0Inverse, c[5] * a0Inverse };
+    }
+
+    bool operator== (const BiquadCoefficients& o) const noexcept
+    {
+        return b0 == o.b0 && b1 == o.b1 && b2 == o.b2 && a1 == o.a1 && a2 == o.a2;
+    }
+    bool operator!= (const BiquadCoefficients& o) const noexcept { return ! (*this == o); }
+};
+
+// The state of one channel of a second-order section in transposed direct form II. The
+// coefficients are passed in, so the two sides of a stereo pair share one set.
+class Biquad
+{
+public:
+    float process (float x, const BiquadCoefficients& c) noexcept
+    {
+        const float y = c.b0 * x + s1;
+        s1 = c.b1 * x - c.a1 * y + s2;
+        s2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+
+private:
+    float s1 = 0.0f, s2 = 0.0f;
+};
+} // namespace ferrovane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace ferrovane
+{
+// A mono delay line read at fractional positions with third-order Lagrange interpolation.
+//
+// Each sample reads first and then pushes, so a delay of d samples reaches back to the
+// sample pushed d samples ago. The read at d, for d from 1 up to the maximum delay, takes
+// the four samples pushed n - 1, n, n + 1 and n + 2 samples ago (n = floor d) and weighs
+// them for the fraction d - n + 1, which sits between the middle two. A read at a whole
+// delay returns the stored sample exactly.
+//
+// The ring is a power of two long, indexed with a mask. Memory is allocated and paged in
+// by prepare() only. clear() takes constant time: the line counts the samples pushed since
+// the last clear and reads anything older as 0, exactly as if the ring had been zeroed.
+class FractionalDelayLine
+{
+public:
+    // Allocates and zeroes the ring for delays up to maximumDelayInSamples (at least 1).
+    // Not for the audio thread.
+    void prepare (int maximumDelayInSamples)
+    {
+        maximumDelay = std::max (maximumDelayInSamples, 1);
+
+        // Room for the four taps of the longest read.
+        std::size_t size = 4;
+        while (size < (std::size_t) maximumDelay + 3)
+            size <<= 1;
+
+        // Writing the zeros pages every part of the ring in now. A ring of another size is
+        // freed before the new one is allocated, so the two never coexist.
+        if (ring.size() != size)
+        {
+            ring = {};
+            ring.resize (size);
+        }
+        else
+        {
+            std::fill (ring.begin(), ring.end(), 0.0f);
+        }
+        mask = size - 1;
+        writeIndex = 0;
+        pushedSinceClear = 0;
+    }
+
+    // Forgets every stored sample in constant time.
+    void clear() noexcept { pushedSinceClear = 0; }
+
+    int getMaximumDelay() const noexcept { return maximumDelay; }
+
+    // The interpolated sample d samples back; d is kept within 1 .. the maximum delay.
+    float read (float delayInSamples) const noexcept
+    {
+        const float d = delayInSamples > 1.0f ? std::min (delayInSamples, (float) maximumDelay) : 1.0f;
+        const int whole = (int) d;
+        const float frac = (d - (float) whole) + 1.0f;
+
+        const auto newest = (std::uint64_t) whole - 1;
+        const auto oldest = newest + 3;
+        float v1, v2, v3, v4;
+        if (newest >= 1 && oldest <= pushedSinceClear)
+        {
+            v1 = ring[(writeIndex - newest) & mask];
+            v2 = ring[(writeIndex - newest - 1) & mask];
+            v3 = ring[(writeIndex - newest - 2) & mask];
+            v4 = ring[(writeIndex - newest - 3) & mask];
+        }
+        else
+        {
+            v1 = sampleAged (newest);
+            v2 = sampleAged (newest + 1);
+            v3 = sampleAged (newest + 2);
+            v4 = sampleAged (newest + 3);
+        }
+
+        const float d1 = frac - 1.0f;
+        const float d2 = frac - 2.0f;
+        const float d3 = frac - 3.0f;
+        const float c1 = -d1 * d2 * d3 / 6.0f;
+        const float c2 = d2 * d3 * 0.5f;
+        const float c3 = -d1 * d3 * 0.5f;
+        const float c4 = d1 * d2 / 6.0f;
+        return v1 * c1 + frac * (v2 * c2 + v3 * c3 + v4 * c4);
+    }
+
+    void push (float sample) noexcept
+    {
+        ring[writeIndex] = sample;
+        writeIndex = (writeIndex + 1) & mask;
+        ++pushedSinceClear;
+    }
+
+private:
+    // The sample pushed `age` samples ago, 0 when it was pushed before the last clear.
+    // Age 0 is the slot the next push overwrites: the oldest sample in the ring.
+    float sampleAged (std::uint64_t age) const noexcept
+    {
+        const bool stored = age == 0 ? pushedSinceClear > mask : age <= pushedSinceClear;
+        return stored ? ring[(writeIndex - age) & mask] : 0.0f;
+    }
+
+    std::vector<float> ring;
+    std::uint64_t mask = 0, writeIndex = 0, pushedSinceClear = 0;
+    int maximumDelay = 1;
+};
+} // namespace ferrovane

@@ -1,0 +1,87 @@
+#include "processor/FastTanh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// The engine's tanh against the correctly rounded float of the double-precision tanh.
+namespace
+{
+// Distance in units in the last place between two finite floats of the same sign.
+std::int64_t ulpDistance (float a, float b)
+{
+    std::int32_t ia, ib;
+    std::memcpy (&ia, &a, sizeof ia);
+    std::memcpy (&ib, &b, sizeof ib);
+    return std::abs ((std::int64_t) ia - (std::int64_t) ib);
+}
+
+float reference (float x) { return (float) std::tanh ((double) x); }
+} // namespace
+
+// Every float from 1e-30 to 12 in steps of 64 ulp (about 2.5 million values), both signs,
+// singly and two at once.
+TEST (FastTanh, WithinOneUlpOverADenseSweep)
+{
+    std::int64_t worst = 0, pairMismatches = 0;
+    float worstAt = 0.0f;
+    std::uint32_t first, last;
+    const float from = 1.0e-30f, to = 12.0f;
+    std::memcpy (&first, &from, sizeof first);
+    std::memcpy (&last, &to, sizeof last);
+
+    for (std::uint32_t bits = first; bits <= last; bits += 64)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof x);
+        const auto [left, right] = ferrovane::fastTanhPair (x, -x);
+        if (left != ferrovane::fastTanh (x) || right != ferrovane::fastTanh (-x))
+            ++pairMismatches;
+
+        for (const float v : { x, -x })
+        {
+            const auto error = ulpDistance (ferrovane::fastTanh (v), reference (v));
+            if (error > worst)
+            {
+                worst = error;
+                worstAt = v;
+            }
+        }
+    }
+
+    EXPECT_LE (worst, 1) << "worst at " << worstAt;
+    EXPECT_EQ (pairMismatches, 0) << "the two-at-once form matches the single one bit for bit";
+}
+
+TEST (FastTanh, ExactValuesAndLimits)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ (ferrovane::fastTanh (0.0f), 0.0f);
+    EXPECT_TRUE (std::signbit (ferrovane::fastTanh (-0.0f))) << "odd at -0 too";
+    EXPECT_EQ (ferrovane::fastTanh (1.0e-40f), 1.0e-40f) << "subnormals pass unchanged";
+
+    for (const float big : { 9.5f, 20.0f, 1.0e10f, std::numeric_limits<float>::max(), inf })
+    {
+        EXPECT_EQ (ferrovane::fastTanh (big), 1.0f) << big;
+        EXPECT_EQ (ferrovane::fastTanh (-big), -1.0f) << big;
+    }
+
+    EXPECT_TRUE (std::isnan (ferrovane::fastTanh (std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE (std::isnan (ferrovane::fastTanh (-std::numeric_limits<float>::quiet_NaN())));
+}
+
+// Odd: the negative sweep mirrors the positive one bit for bit.
+TEST (FastTanh, IsOddAndMonotonic)
+{
+    float previous = -1.0f;
+    for (float x = -10.0f; x <= 10.0f; x += 1.0e-3f)
+    {
+        const float y = ferrovane::fastTanh (x);
+        EXPECT_EQ (ferrovane::fastTanh (-x), -y);
+        ASSERT_GE (y, previous) << x;
+        previous = y;
+    }
+}
