@@ -1,6 +1,6 @@
 #include "PluginProcessor.h"
 
-#include "StateTreeValues.h"
+#include "StateRestoreGuards.h"
 
 void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -19,6 +19,11 @@ void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    // Text that JUCE's XML parser cannot take safely (malformed XML, broken UTF-8) is refused
+    // unparsed.
+    if (! ferrovane::isSafeToParse (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

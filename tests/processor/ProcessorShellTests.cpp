@@ -84,7 +84,7 @@ TEST_F (ProcessorShell, TheStateRoundTripsEveryValueAndThePreset)
     setOddValues (processor);
     {
         const juce::ScopedLock sl (processor.presetLock);
-        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Tape Room", false);
+        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Tape <Room/> \"'&", false);
     }
     ASSERT_TRUE (processor.presetModified.load());
     const auto saved = saveState (processor);
@@ -100,7 +100,7 @@ TEST_F (ProcessorShell, TheStateRoundTripsEveryValueAndThePreset)
     const auto after = snapshot (other);
 
     EXPECT_EQ (after.values, before.values);
-    EXPECT_EQ (after.presetName, "Tape Room");
+    EXPECT_EQ (after.presetName, "Tape <Room/> \"'&");
     EXPECT_EQ (after.presetCategory, FerrovaneAudioProcessor::User);
     EXPECT_FALSE (after.presetModified) << "a restore is not a modification";
     EXPECT_FALSE (after.canUndo) << "a restore clears the undo history";
@@ -203,12 +203,12 @@ TEST_P (RestorePresetAttributes, FallBackToTheDefaultPreset)
         processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Before", false);
     }
 
-    const auto text = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS ") + c.attributes
+    const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS " + juce::String::fromUTF8 (c.attributes)
                       + "><PARAM id=\"mix\" value=\"0.3\"/></PARAMS>";
     restoreState (processor, blobFromXmlText (text));
 
     const auto s = snapshot (processor);
-    EXPECT_EQ (s.presetName, c.expectedName) << c.what;
+    EXPECT_EQ (s.presetName, juce::String::fromUTF8 (c.expectedName)) << c.what;
     EXPECT_EQ (s.presetCategory, c.expectedCategory) << c.what;
     EXPECT_FLOAT_EQ (plain (processor, "mix"), 0.3f);
 }
@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P (Attributes, RestorePresetAttributes, ::testing::Values
     PresetAttributesCase { "empty name", "mgaPresetName=\"\" mgaPresetCat=\"1\"", "Default", 1 },
     PresetAttributesCase { "no category", "mgaPresetName=\"Hall\"", "Hall", 0 },
     PresetAttributesCase { "neither", "", "Default", 0 },
-    PresetAttributesCase { "unknown category kept", "mgaPresetName=\"Hall\" mgaPresetCat=\"7\"", "Hall", 7 }));
+    PresetAttributesCase { "unknown category kept", "mgaPresetName=\"Hall\" mgaPresetCat=\"7\"", "Hall", 7 },
+    PresetAttributesCase { "name beyond ASCII", "mgaPresetName=\"R\xc3\xa4um \xe2\x99\xaa &amp; &lt;\"", "R\xc3\xa4um \xe2\x99\xaa & <", 0 }));
 
 //==============================================================================
 TEST_F (ProcessorShell, ARestoreSetsNoSideEffectsOff)
@@ -300,3 +301,21 @@ INSTANTIATE_TEST_SUITE_P (Layouts, BusLayouts, ::testing::Values (
     LayoutCase { 2, 1, false }, LayoutCase { 1, 0, false }, LayoutCase { 2, 0, false },
     LayoutCase { 0, 3, false }, LayoutCase { 3, 2, false }, LayoutCase { 2, 3, false },
     LayoutCase { 6, 6, false }));
+
+//==============================================================================
+// A parameter that a restored tree does not mention goes back to its default (JUCE's
+// replaceState), and a save made then reloads to exactly what the instance runs with.
+TEST_F (ProcessorShell, AParameterLeftOutOfARestoreTakesItsDefaultAndSavesThatWay)
+{
+    setPlain (processor, "mix", 0.8f);
+    setPlain (processor, "duck", 1.0f);
+    restoreState (processor, blobFromXmlText ("<PARAMS mgaPresetName=\"Partial\"><PARAM id=\"feedback\" value=\"0.9\"/></PARAMS>"));
+    EXPECT_FLOAT_EQ (plain (processor, "mix"), 0.5f);
+    EXPECT_FLOAT_EQ (plain (processor, "duck"), 0.0f);
+    EXPECT_FLOAT_EQ (plain (processor, "feedback"), 0.9f);
+
+    FerrovaneAudioProcessor reloaded;
+    setPlain (reloaded, "mix", 0.3f);
+    restoreState (reloaded, saveState (processor));
+    EXPECT_EQ (snapshot (reloaded).values, snapshot (processor).values);
+}

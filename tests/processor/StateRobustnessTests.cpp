@@ -73,6 +73,27 @@ juce::MemoryBlock randomAfterMagic (size_t size, juce::int64 seed)
     return blob;
 }
 
+// A PARAMS tree whose first child holds `repeat` copies of a fragment.
+juce::MemoryBlock nested (const char* fragment, int repeat)
+{
+    juce::MemoryOutputStream text;
+    text << "<PARAMS><PARAM id=\"mix\" value=\"0.2\"/>";
+    for (int i = 0; i < repeat; ++i)
+        text << fragment;
+    return blobFromXmlText (text.toString());
+}
+
+// A state blob around raw bytes, which need not be valid UTF-8.
+juce::MemoryBlock blobFromBytes (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) 0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 juce::String paramsXml (const juce::String& children)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS mgaPresetName=\"Other\" mgaPresetCat=\"0\">" + children
@@ -130,6 +151,24 @@ INSTANTIATE_TEST_SUITE_P (Blobs, RejectedBlobs, ::testing::Values (
     RejectedCase { "unclosed elements", [] { return blobFromXmlText ("<PARAMS><PARAM id=\"mix\" value=\"0.2\">"); } },
     RejectedCase { "mismatched tags", [] { return blobFromXmlText ("<PARAMS><PARAM id=\"mix\" value=\"0.2\"></PARAMS>"); } },
     RejectedCase { "unterminated attribute", [] { return blobFromXmlText ("<PARAMS mgaPresetName=\"x><PARAM/></PARAMS>"); } },
+    RejectedCase { "a repeated attribute", [] {
+        return blobFromXmlText (paramsXml ("<PARAM id=\"mix\" value=\"0.2\" value=\"0.9\"/>")); } },
+    RejectedCase { "a comment", [] { return blobFromXmlText (paramsXml ("<!-- --><PARAM id=\"mix\" value=\"0.2\"/>")); } },
+    RejectedCase { "a DOCTYPE with entities", [] {
+        return blobFromXmlText ("<!DOCTYPE PARAMS [<!ENTITY v \"0.2\">]>" + paramsXml ("<PARAM id=\"mix\" value=\"&v;\"/>")); } },
+    RejectedCase { "a processing instruction before text", [] {
+        return blobFromXmlText (paramsXml ("<PARAM id=\"mix\" value=\"0.2\"/><?pi x?>text")); } },
+    // JUCE's parser recurses once per level: these would overflow the stack.
+    RejectedCase { "300000 nested elements", [] { return nested ("<a>", 300000); } },
+    RejectedCase { "nesting behind closing tags in comments", [] { return nested ("<a><!--</-->", 100000); } },
+    RejectedCase { "nesting behind a self-closing mark in quotes", [] { return nested ("<a x=\"/>\">", 100000); } },
+    RejectedCase { "17 levels", [] { return nested ("<a>", 17); } },
+    // The parser steps over a multi-byte sequence whole, past the end of the text.
+    RejectedCase { "a UTF-8 lead byte at the end", [] { return blobFromBytes ("<PARAMS mgaPresetName=\"&gt; &qut;\xe3"); } },
+    RejectedCase { "a UTF-8 lead byte before the closing quote", [] {
+        return blobFromBytes ("<PARAMS mgaPresetName=\"a\xf0\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
+    RejectedCase { "a stray continuation byte", [] {
+        return blobFromBytes ("<PARAMS mgaPresetName=\"\x80\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
     RejectedCase { "a zero byte inside the text", [] {
         auto b = validBlob();
         b[40] = 0;
@@ -223,3 +262,4 @@ TEST_F (StateRobustness, ValuesThatAreNotFiniteTakeTheirDefaults)
     EXPECT_FALSE (text.containsIgnoreCase ("nan")) << text;
     EXPECT_FALSE (text.containsIgnoreCase ("inf")) << text;
 }
+
