@@ -16,7 +16,6 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 
-
 juce::AudioBuffer<float> noise (int channels, int samples, int seed)
 {
     juce::Random random (seed);
@@ -305,8 +304,8 @@ TEST_P (HostTempo, MovesTheEchoToTheHostBeat)
     }
 }
 
-// Editor checks through the host (open, paint, resize, close while processing) go here once
-// the window stands.
+// The window through the host (open, resize, close while processing) is HostedEditorTests.cpp,
+// run on a virtual display.
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
 INSTANTIATE_TEST_SUITE_P (Formats, HostTempo, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
