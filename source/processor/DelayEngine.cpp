@@ -293,7 +293,7 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
         const float dR = targetR - readR;
         const float dist = std::max (std::abs (dL), std::abs (dR));
         const float limit = mode == 0 ? 2.0f : std::clamp (0.03f + 0.0025f * dist, 0.03f, 1.25f);
-        const float glideBoost = std::min (1.0f, dist / 300.0f);
+        const float glideBoost = std::min (1.0f, dist * (1.0f / 300.0f));
         readL += std::clamp (dL, -limit, limit);
         readR += std::clamp (dR, -limit, limit);
         lastTargetL = targetL;
@@ -392,15 +392,9 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
                 lofiShape = ferrovane::lofi::makeShape (lofiRamp.at (i));
 
             if (plus)
-            {
-                wetTapL = ferrovane::lofi::applyLofiPlus (lofiL, wetTapL, lofiShape);
-                wetTapR = ferrovane::lofi::applyLofiPlus (lofiR, wetTapR, lofiShape);
-            }
+                ferrovane::lofi::applyLofiPlus (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
             else
-            {
-                wetTapL = ferrovane::lofi::applyLofi (lofiL, wetTapL, lofiShape);
-                wetTapR = ferrovane::lofi::applyLofi (lofiR, wetTapR, lofiShape);
-            }
+                ferrovane::lofi::applyLofi (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
         }
 
         const float mid = 0.5f * (wetTapL + wetTapR);

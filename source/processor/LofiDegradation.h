@@ -17,6 +17,7 @@ using State = FerrovaneAudioProcessor::LofiState;
 struct Quantiser
 {
     float levels1 = 65535.0f, levels2 = 65535.0f, blend = 0.0f;
+    float step1 = 2.0f / 65535.0f, step2 = 2.0f / 65535.0f; // 2 / levels: the bipolar step
 };
 
 inline Quantiser makeQuantiser (float bits) noexcept
@@ -27,6 +28,8 @@ inline Quantiser makeQuantiser (float bits) noexcept
     q.levels1 = whole < 4 ? 15.0f : (float) ((1 << std::min (whole, 16)) - 1);
     q.levels2 = whole < 3 ? 15.0f : (float) ((1 << std::min (whole + 1, 16)) - 1);
     q.blend = bits - r;
+    q.step1 = 2.0f / q.levels1;
+    q.step2 = 2.0f / q.levels2;
     return q;
 }
 
@@ -37,6 +40,7 @@ struct Shape
     float softDrive = 1.0f;     // 1 + 0.6 e, below the decimation threshold
     float softMix = 0.0f;       // a^1.35
     float holdFactor = 1.0f;    // 1 + 15 f
+    float holdStep = 1.0f;      // 1 / holdFactor, the hold phase advance per sample
     float crushDrive = 1.0f;    // 1 + 4 e
     Quantiser crush;            // 16 - 10 f bits
     float crushMix = 0.0f;      // a^1.25
@@ -59,6 +63,7 @@ inline Shape makeShape (float amount) noexcept
     s.softDrive = 1.0f + 0.6f * e;
     s.softMix = std::pow (a, 1.35f);
     s.holdFactor = 1.0f + 15.0f * f;
+    s.holdStep = 1.0f / s.holdFactor;
     s.crushDrive = 1.0f + 4.0f * e;
     s.crush = makeQuantiser (16.0f - 10.0f * f);
     s.crushMix = std::pow (a, 1.25f);
@@ -86,8 +91,8 @@ inline float roundNonNegative (float x) noexcept
 // neighbouring whole depths.
 inline float quantise (float u, const Quantiser& q) noexcept
 {
-    const float q1 = 2.0f * roundNonNegative (u * q.levels1) / q.levels1 - 1.0f;
-    const float q2 = 2.0f * roundNonNegative (u * q.levels2) / q.levels2 - 1.0f;
+    const float q1 = roundNonNegative (u * q.levels1) * q.step1 - 1.0f;
+    const float q2 = roundNonNegative (u * q.levels2) * q.step2 - 1.0f;
     return q1 + (q2 - q1) * q.blend;
 }
 
@@ -111,47 +116,82 @@ inline bool resetOnSilence (State& state, float x) noexcept
     return false;
 }
 
-// Saturation, then sample-rate decimation and bit reduction as the amount rises past 0.22.
-inline float applyLofi (State& state, float x, const Shape& shape) noexcept
-{
-    if (resetOnSilence (state, x))
-        return 0.0f;
+// Both algorithms run on the left and right sides together, so that the two saturators
+// share one paired tanh. A side that has fallen silent is reset and outputs 0, untouched
+// by the rest of the step.
 
-    state.holdFactor = shape.holdFactor;
+// Saturation, then sample-rate decimation and bit reduction as the amount rises past 0.22.
+inline void applyLofi (State& stateL, State& stateR, float& left, float& right, const Shape& shape) noexcept
+{
+    const bool silentL = resetOnSilence (stateL, left);
+    const bool silentR = resetOnSilence (stateR, right);
 
     if (shape.holdFactor <= 1.001f)
     {
-        state.holdPhase = 0.0f;
-        const float y = ferrovane::fastTanh (shape.softDrive * x);
-        return x + shape.softMix * (y - x);
+        auto settle = [&shape] (State& state, bool silent)
+        {
+            if (! silent)
+            {
+                state.holdFactor = shape.holdFactor;
+                state.holdPhase = 0.0f;
+            }
+        };
+        settle (stateL, silentL);
+        settle (stateR, silentR);
+
+        const auto [yL, yR] = ferrovane::fastTanhPair (shape.softDrive * left, shape.softDrive * right);
+        left = silentL ? 0.0f : left + shape.softMix * (yL - left);
+        right = silentR ? 0.0f : right + shape.softMix * (yR - right);
+        return;
     }
 
-    state.holdPhase += 1.0f / shape.holdFactor;
-    if (state.holdPhase >= 1.0f)
+    auto hold = [&shape] (State& state, float x, bool silent)
     {
-        state.holdPhase -= 1.0f;
-        state.heldSample = x;
-    }
+        if (silent)
+            return;
+        state.holdFactor = shape.holdFactor;
+        state.holdPhase += shape.holdStep;
+        if (state.holdPhase >= 1.0f)
+        {
+            state.holdPhase -= 1.0f;
+            state.heldSample = x;
+        }
+    };
+    hold (stateL, left, silentL);
+    hold (stateR, right, silentR);
 
-    const float s = ferrovane::fastTanh (shape.crushDrive * state.heldSample);
-    const float z = blockDc (state, quantise (unipolar (s), shape.crush));
-    return x + shape.crushMix * (z - x);
+    const auto [sL, sR] = ferrovane::fastTanhPair (shape.crushDrive * stateL.heldSample, shape.crushDrive * stateR.heldSample);
+    auto crush = [&shape] (State& state, float x, float s, bool silent)
+    {
+        if (silent)
+            return 0.0f;
+        const float z = blockDc (state, quantise (unipolar (s), shape.crush));
+        return x + shape.crushMix * (z - x);
+    };
+    left = crush (stateL, left, sL, silentL);
+    right = crush (stateR, right, sR, silentR);
 }
 
 // Saturation and smoothing, with bit reduction only above an amount of 0.6.
-inline float applyLofiPlus (State& state, float x, const Shape& shape) noexcept
+inline void applyLofiPlus (State& stateL, State& stateR, float& left, float& right, const Shape& shape) noexcept
 {
-    if (resetOnSilence (state, x))
-        return 0.0f;
+    const auto [yL, yR] = ferrovane::fastTanhPair (shape.plusDrive * left, shape.plusDrive * right);
 
-    const float y = ferrovane::fastTanh (shape.plusDrive * x);
-    state.heldSample += (y - state.heldSample) * shape.plusSmoothing;
-    state.holdPhase = 0.0f;
-    state.holdFactor = 1.0f;
+    auto step = [&shape] (State& state, float x, float y)
+    {
+        if (resetOnSilence (state, x))
+            return 0.0f;
 
-    float q = quantise (unipolar (state.heldSample), shape.plusCrush);
-    q = state.heldSample + (q - state.heldSample) * shape.plusQuantiseMix;
-    const float z = blockDc (state, q);
-    return x + shape.plusMix * (z - x);
+        state.heldSample += (y - state.heldSample) * shape.plusSmoothing;
+        state.holdPhase = 0.0f;
+        state.holdFactor = 1.0f;
+
+        float q = quantise (unipolar (state.heldSample), shape.plusCrush);
+        q = state.heldSample + (q - state.heldSample) * shape.plusQuantiseMix;
+        const float z = blockDc (state, q);
+        return x + shape.plusMix * (z - x);
+    };
+    left = step (stateL, left, yL);
+    right = step (stateR, right, yR);
 }
 } // namespace ferrovane::lofi
