@@ -3,6 +3,7 @@
 #include "presets/PresetFolderFiles.h"
 #include "presets/PresetLocks.h"
 #include "presets/PresetParameterAccess.h"
+#include "processor/StateRestoreGuards.h"
 
 #include <cmath>
 
@@ -26,7 +27,14 @@ constexpr const char* stateType = "PARAMS";
 // A value such as "nan" or "inf" would otherwise reach the parameters as it stands.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    auto xml = juce::XmlDocument::parse (file);
+    // JUCE's XML parser is not safe with malformed text (it can hang or read past the end),
+    // so a file reaches it only when it is plain, well-formed UTF-8 XML.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes)
+        || ! ferrovane::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        return {};
+
+    auto xml = juce::XmlDocument::parse (bytes.toString());
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
         return {};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace ferrovane
 {
@@ -268,8 +269,14 @@ bool isSafeToParse (const void* blob, int sizeInBytes)
     if (textLength <= 0)
         return true; // no text: nothing is parsed
 
-    return juce::CharPointer_UTF8::isValidString (bytes + 8, textLength)
-           && PlainXmlChecker (bytes + 8, (size_t) textLength, 8).isWellFormed();
+    return isSafeXmlText (bytes + 8, (size_t) textLength);
+}
+
+bool isSafeXmlText (const char* text, size_t length)
+{
+    return text != nullptr && length <= (size_t) std::numeric_limits<int>::max()
+           && juce::CharPointer_UTF8::isValidString (text, (int) length)
+           && PlainXmlChecker (text, length, 8).isWellFormed();
 }
 
 void dropNonFiniteParameterValues (juce::ValueTree& state)

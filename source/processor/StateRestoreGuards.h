@@ -14,6 +14,9 @@ namespace ferrovane
 // JUCE writes passes (see StateRestoreGuards.cpp).
 bool isSafeToParse (const void* blob, int sizeInBytes);
 
+// The same check for XML text on its own, such as a user preset file's contents.
+bool isSafeXmlText (const char* text, size_t length);
+
 // A saved parameter value that is not a finite number ("nan", "inf" in a damaged project or
 // preset file) would reach the parameter and the engine as it is: a NaN mix silences the
 // repeats and the dry signal alike, and is saved again with the project. Removing such a

@@ -362,7 +362,11 @@ INSTANTIATE_TEST_SUITE_P (CorruptOrForeign, RefusedPresetFiles, ::testing::Value
     RefusedDocument { "foreign root", "<?xml version=\"1.0\"?>\n<SETTINGS><PARAM id=\"mix\" value=\"0.1\"/></SETTINGS>" },
     RefusedDocument { "not a number", "<PARAMS><PARAM id=\"mix\" value=\"nan\"/></PARAMS>" },
     RefusedDocument { "infinite", "<PARAMS><PARAM id=\"feedback\" value=\"-inf\"/></PARAMS>" },
-    RefusedDocument { "binary", std::string ("\x00\x01\xff\xfe<PARAMS>", 12) }),
+    RefusedDocument { "binary", std::string ("\x00\x01\xff\xfe<PARAMS>", 12) },
+    // Text that JUCE's own XML parser cannot take safely: it reads past the end of a cut
+    // UTF-8 sequence and runs out of stack on deep nesting.
+    RefusedDocument { "cut UTF8 sequence", "<PARAMS mgaPresetName=\"\xE2\x82" },
+    RefusedDocument { "deep nesting", "<PARAMS>" + [] { std::string s; for (int i = 0; i < 400000; ++i) s += "<a>"; return s; }() }),
     [] (const auto& testInfo) { return juce::String (testInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
 
 TEST_F (PresetLibraryTest, AFolderOrMissingFileNamedLikeAPresetLoadsNothing)
