@@ -264,191 +264,216 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     const float attackCoef = duckAttackCoef, releaseCoef = duckReleaseCoef;
     const ferrovane::BiquadCoefficients highPass = highPassCoefficients, lowPass = lowPassCoefficients;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The samples go in chunks through two passes: the delay lines and the feedback loop,
+    // then the wet chain. Each pass is short enough for the processor to overlap samples.
+    constexpr int chunkSize = 32;
+    float dryL[chunkSize], dryR[chunkSize], tapL[chunkSize], tapR[chunkSize], fadeGain[chunkSize];
+
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
-        // Inputs are kept finite here, so no state downstream can be poisoned by one bad sample.
-        const float inL = sanitise (outL[i]);
-        const float inR = inputChannels > 1 ? sanitise (inputR[i]) : inL;
+        const int chunkEnd = std::min (numSamples, chunkStart + chunkSize);
 
-        float modL = 0.0f, modR = 0.0f;
-        if (modulate)
+        for (int i = chunkStart; i < chunkEnd; ++i)
         {
-            phase += wowStep;
-            if (phase > twoPi)
-                phase -= twoPi;
-            const auto a = xorshift (seed);
-            const auto b = xorshift (a);
-            seed = b;
-            noiseL += (bipolarFromBits (a) - noiseL) * flutterCoef;
-            noiseR += (bipolarFromBits (b) - noiseR) * flutterCoef;
-            modL = noiseL * flutterDepth + std::sin (phase) * wowDepth;
-            modR = noiseR * flutterDepth + std::sin (phase + 0.7f) * wowDepth;
-        }
+            // Inputs are kept finite here, so no state downstream can be poisoned by one bad sample.
+            const float inL = sanitise (outL[i]);
+            const float inR = inputChannels > 1 ? sanitise (inputR[i]) : inL;
 
-        // Glide the read positions towards their targets.
-        auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
-        const float targetL = clampPosition (delayTimeSmootherL.getNextValue() + modL);
-        const float targetR = clampPosition (delayTimeSmootherR.getNextValue() + modR);
-        const float dL = targetL - readL;
-        const float dR = targetR - readR;
-        const float dist = std::max (std::abs (dL), std::abs (dR));
-        const float limit = mode == 0 ? 2.0f : std::clamp (0.03f + 0.0025f * dist, 0.03f, 1.25f);
-        const float glideBoost = std::min (1.0f, dist * (1.0f / 300.0f));
-        readL += std::clamp (dL, -limit, limit);
-        readR += std::clamp (dR, -limit, limit);
-        lastTargetL = targetL;
-        lastTargetR = targetR;
-
-        // One read per side gives both the wet and the feedback tap.
-        const float fbL = sanitise (wetL.read (readL));
-        const float fbR = sanitise (wetR.read (readR));
-        float wetTapL = fbL;
-        float wetTapR = fbR;
-
-        if (highPassOn)
-        {
-            wetTapL = highPassL.process (wetTapL, highPass);
-            wetTapR = highPassR.process (wetTapR, highPass);
-        }
-        if (lowPassOn)
-        {
-            wetTapL = lowPassL.process (wetTapL, lowPass);
-            wetTapR = lowPassR.process (wetTapR, lowPass);
-        }
-
-        // Feedback write.
-        const float gb = gs * (1.0f + 0.03f * glideBoost);
-        float writeL, writeR;
-        if (pingpong)
-        {
-            writeL = 0.5f * (inL + inR) + gb * fbR;
-            writeR = fbL;
-        }
-        else
-        {
-            writeL = inL + gb * fbL;
-            writeR = inR + gb * fbR;
-        }
-
-        if (gs <= 1.0f)
-        {
-            lowpassL += (writeL - lowpassL) * lowpassCoef;
-            lowpassR += (writeR - lowpassR) * lowpassCoef;
-            writeL = lowpassL;
-            writeR = lowpassR;
-        }
-        else
-        {
-            const float level = std::max (std::max (std::abs (inL), std::abs (inR)), std::max (std::abs (fbL), std::abs (fbR)));
-            if (level < silenceThreshold)
+            float modL = 0.0f, modR = 0.0f;
+            if (modulate)
             {
-                // Silence counts only once nothing is left in flight: the longest current
-                // read position, plus the detector's own hold time.
-                const int silenceLimit = silenceHold + (int) std::ceil (std::max (readL, readR));
-                if (! silenced && ++silentSamples >= silenceLimit && silenceHold >= 1)
-                {
-                    silenced = true;
-                    wetL.clear();
-                    wetR.clear();
-                    fadeRemaining = fadeLength = 0;
-                    peakFollower = dcInL = dcOutL = dcInR = dcOutR = 0.0f;
-                }
+                phase += wowStep;
+                if (phase > twoPi)
+                    phase -= twoPi;
+                const auto a = xorshift (seed);
+                const auto b = xorshift (a);
+                seed = b;
+                noiseL += (bipolarFromBits (a) - noiseL) * flutterCoef;
+                noiseR += (bipolarFromBits (b) - noiseR) * flutterCoef;
+                modL = noiseL * flutterDepth + std::sin (phase) * wowDepth;
+                modR = noiseR * flutterDepth + std::sin (phase + 0.7f) * wowDepth;
+            }
+
+            // Glide the read positions towards their targets.
+            auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
+            const float targetL = clampPosition (delayTimeSmootherL.getNextValue() + modL);
+            const float targetR = clampPosition (delayTimeSmootherR.getNextValue() + modR);
+            const float dL = targetL - readL;
+            const float dR = targetR - readR;
+            const float dist = std::max (std::abs (dL), std::abs (dR));
+            const float limit = mode == 0 ? 2.0f : std::clamp (0.03f + 0.0025f * dist, 0.03f, 1.25f);
+            const float glideBoost = std::min (1.0f, dist * (1.0f / 300.0f));
+            readL += std::clamp (dL, -limit, limit);
+            readR += std::clamp (dR, -limit, limit);
+            lastTargetL = targetL;
+            lastTargetR = targetR;
+
+            // One read per side gives both the wet and the feedback tap.
+            const float fbL = sanitise (wetL.read (readL));
+            const float fbR = sanitise (wetR.read (readR));
+            float wetTapL = fbL;
+            float wetTapR = fbR;
+
+            if (highPassOn)
+            {
+                wetTapL = highPassL.process (wetTapL, highPass);
+                wetTapR = highPassR.process (wetTapR, highPass);
+            }
+            if (lowPassOn)
+            {
+                wetTapL = lowPassL.process (wetTapL, lowPass);
+                wetTapR = lowPassR.process (wetTapR, lowPass);
+            }
+
+            // Feedback write.
+            const float gb = gs * (1.0f + 0.03f * glideBoost);
+            float writeL, writeR;
+            if (pingpong)
+            {
+                writeL = 0.5f * (inL + inR) + gb * fbR;
+                writeR = fbL;
             }
             else
             {
-                silentSamples = 0;
-                silenced = false;
+                writeL = inL + gb * fbL;
+                writeR = inR + gb * fbR;
             }
 
-            if (silenced)
-                writeL = writeR = 0.0f;
+            if (gs <= 1.0f)
+            {
+                lowpassL += (writeL - lowpassL) * lowpassCoef;
+                lowpassR += (writeR - lowpassR) * lowpassCoef;
+                writeL = lowpassL;
+                writeR = lowpassR;
+            }
+            else
+            {
+                const float level = std::max (std::max (std::abs (inL), std::abs (inR)), std::max (std::abs (fbL), std::abs (fbR)));
+                if (level < silenceThreshold)
+                {
+                    // Silence counts only once nothing is left in flight: the longest current
+                    // read position, plus the detector's own hold time.
+                    const int silenceLimit = silenceHold + (int) std::ceil (std::max (readL, readR));
+                    if (! silenced && ++silentSamples >= silenceLimit && silenceHold >= 1)
+                    {
+                        silenced = true;
+                        wetL.clear();
+                        wetR.clear();
+                        fadeRemaining = fadeLength = 0;
+                        peakFollower = dcInL = dcOutL = dcInR = dcOutR = 0.0f;
+                    }
+                }
+                else
+                {
+                    silentSamples = 0;
+                    silenced = false;
+                }
 
-            const float yL = writeL - dcInL + 0.995f * dcOutL;
-            const float yR = writeR - dcInR + 0.995f * dcOutR;
-            dcInL = writeL;
-            dcOutL = yL;
-            dcInR = writeR;
-            dcOutR = yR;
+                if (silenced)
+                    writeL = writeR = 0.0f;
 
-            const auto [satL, satR] = ferrovane::fastTanhPair (drive * yL, drive * yR);
-            peakFollower = std::max (std::max (std::abs (satL), std::abs (satR)), 0.9996f * peakFollower);
-            const float makeup = std::clamp (0.85f / (peakFollower + 1.0e-6f), 0.25f, 6.0f);
-            writeL = satL * makeup;
-            writeR = satR * makeup;
+                const float yL = writeL - dcInL + 0.995f * dcOutL;
+                const float yR = writeR - dcInR + 0.995f * dcOutR;
+                dcInL = writeL;
+                dcOutL = yL;
+                dcInR = writeR;
+                dcOutR = yR;
+
+                const auto [satL, satR] = ferrovane::fastTanhPair (drive * yL, drive * yR);
+                peakFollower = std::max (std::max (std::abs (satL), std::abs (satR)), 0.9996f * peakFollower);
+                const float makeup = std::clamp (0.85f / (peakFollower + 1.0e-6f), 0.25f, 6.0f);
+                writeL = satL * makeup;
+                writeR = satR * makeup;
+            }
+
+            writeL = sanitise (writeL);
+            writeR = sanitise (writeR);
+            wetL.push (writeL);
+            wetR.push (writeR);
+
+            // The fade after a note-value jump, applied at the end of the wet chain.
+            float fade = 1.0f;
+            if (fadeRemaining >= 1 && fadeLength >= 1)
+            {
+                const int r = fadeRemaining;
+                fadeRemaining = r - 1;
+                const float p = 1.0f - (float) r / (float) fadeLength;
+                fade = p * p * (3.0f - 2.0f * p);
+                if (r == 1)
+                    fadeRemaining = fadeLength = 0;
+            }
+
+            const int j = i - chunkStart;
+            dryL[j] = inL;
+            dryR[j] = inR;
+            tapL[j] = sanitise (wetTapL);
+            tapR[j] = sanitise (wetTapR);
+            fadeGain[j] = fade;
         }
-
-        writeL = sanitise (writeL);
-        writeR = sanitise (writeR);
-        wetL.push (writeL);
-        wetR.push (writeR);
 
         // Wet chain.
-        wetTapL = sanitise (wetTapL);
-        wetTapR = sanitise (wetTapR);
-
-        if (lofi)
+        for (int i = chunkStart; i < chunkEnd; ++i)
         {
-            if (! lofiRamp.isSteady())
-                lofiShape = ferrovane::lofi::makeShape (lofiRamp.at (i));
+            const int j = i - chunkStart;
+            const float inL = dryL[j], inR = dryR[j];
+            float wetTapL = tapL[j], wetTapR = tapR[j];
 
-            if (plus)
-                ferrovane::lofi::applyLofiPlus (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
-            else
-                ferrovane::lofi::applyLofi (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
+            if (lofi)
+            {
+                if (! lofiRamp.isSteady())
+                    lofiShape = ferrovane::lofi::makeShape (lofiRamp.at (i));
+
+                if (plus)
+                    ferrovane::lofi::applyLofiPlus (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
+                else
+                    ferrovane::lofi::applyLofi (lofiL, lofiR, wetTapL, wetTapR, lofiShape);
+            }
+
+            const float mid = 0.5f * (wetTapL + wetTapR);
+            const float side = 0.5f * (wetTapL - wetTapR) * width;
+            wetTapL = mid + side;
+            wetTapR = mid - side;
+
+            if (duck)
+            {
+                const float level = std::min (1.0f, std::max (std::abs (inL), std::abs (inR)));
+                envelope += (level - envelope) * (level > envelope ? attackCoef : releaseCoef);
+                const float duckGain = std::exp (duckExponent * envelope);
+                wetTapL *= duckGain;
+                wetTapR *= duckGain;
+            }
+
+            shelfL += (wetTapL - shelfL) * shelfCoef;
+            shelfR += (wetTapR - shelfR) * shelfCoef;
+            wetTapL += 0.071519256f * (wetTapL - shelfL);
+            wetTapR += 0.071519256f * (wetTapR - shelfR);
+
+            wetTapL *= fadeGain[j];
+            wetTapR *= fadeGain[j];
+
+
+            softClip (wetTapL, wetTapR);
+
+            if (offline)
+            {
+                const auto a = xorshift (seed);
+                const auto b = xorshift (a);
+                seed = b;
+                const float nL = bipolarFromBits (a);
+                const float nR = bipolarFromBits (b);
+                wetTapL += (nL - zN_L) * 3.0e-8f;
+                wetTapR += (nR - zN_R) * 3.0e-8f;
+                zN_L = nL;
+                zN_R = nR;
+            }
+
+            if (! mixRamp.isSteady())
+                equalPowerGains (mixRamp.at (i), mixDry, mixWet);
+
+            outL[i] = sanitise (mixDry * inL + mixWet * wetTapL);
+            if (outR != nullptr)
+                outR[i] = sanitise (mixDry * inR + mixWet * wetTapR);
         }
-
-        const float mid = 0.5f * (wetTapL + wetTapR);
-        const float side = 0.5f * (wetTapL - wetTapR) * width;
-        wetTapL = mid + side;
-        wetTapR = mid - side;
-
-        if (duck)
-        {
-            const float level = std::min (1.0f, std::max (std::abs (inL), std::abs (inR)));
-            envelope += (level - envelope) * (level > envelope ? attackCoef : releaseCoef);
-            const float duckGain = std::exp (duckExponent * envelope);
-            wetTapL *= duckGain;
-            wetTapR *= duckGain;
-        }
-
-        shelfL += (wetTapL - shelfL) * shelfCoef;
-        shelfR += (wetTapR - shelfR) * shelfCoef;
-        wetTapL += 0.071519256f * (wetTapL - shelfL);
-        wetTapR += 0.071519256f * (wetTapR - shelfR);
-
-        if (fadeRemaining >= 1 && fadeLength >= 1)
-        {
-            const int r = fadeRemaining;
-            fadeRemaining = r - 1;
-            const float p = 1.0f - (float) r / (float) fadeLength;
-            const float fade = p * p * (3.0f - 2.0f * p);
-            wetTapL *= fade;
-            wetTapR *= fade;
-            if (r == 1)
-                fadeRemaining = fadeLength = 0;
-        }
-
-        softClip (wetTapL, wetTapR);
-
-        if (offline)
-        {
-            const auto a = xorshift (seed);
-            const auto b = xorshift (a);
-            seed = b;
-            const float nL = bipolarFromBits (a);
-            const float nR = bipolarFromBits (b);
-            wetTapL += (nL - zN_L) * 3.0e-8f;
-            wetTapR += (nR - zN_R) * 3.0e-8f;
-            zN_L = nL;
-            zN_R = nR;
-        }
-
-        if (! mixRamp.isSteady())
-            equalPowerGains (mixRamp.at (i), mixDry, mixWet);
-
-        outL[i] = sanitise (mixDry * inL + mixWet * wetTapL);
-        if (outR != nullptr)
-            outR[i] = sanitise (mixDry * inR + mixWet * wetTapR);
     }
 
     readPositionL = readL;

@@ -80,10 +80,11 @@ public:
         const float d1 = frac - 1.0f;
         const float d2 = frac - 2.0f;
         const float d3 = frac - 3.0f;
-        const float c1 = -d1 * d2 * d3 / 6.0f;
+        constexpr float sixth = 1.0f / 6.0f;
+        const float c1 = -d1 * d2 * d3 * sixth;
         const float c2 = d2 * d3 * 0.5f;
         const float c3 = -d1 * d3 * 0.5f;
-        const float c4 = d1 * d2 / 6.0f;
+        const float c4 = d1 * d2 * sixth;
         return v1 * c1 + frac * (v2 * c2 + v3 * c3 + v4 * c4);
     }
 
