@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestPlayHead.h"
+
 #include "SignalMeasures.h"
 #include "processor/PluginProcessor.h"
 
@@ -25,22 +27,6 @@ enum class Layout
     stereoInStereoOut,
     monoInStereoOut,
     monoInMonoOut,
-};
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-    std::optional<double> bpm;
-    bool playing = false;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm.has_value())
-            info.setBpm (*bpm);
-        info.setIsPlaying (playing);
-        return info;
-    }
 };
 
 class EngineRig
