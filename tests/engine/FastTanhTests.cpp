@@ -8,7 +8,6 @@
 #include <limits>
 
 // The engine's tanh against the correctly rounded float of the double-precision tanh.
-// It works in float, so it may be off by up to two ulp (about 1.2e-7 near 1).
 namespace
 {
 // Distance in units in the last place between two finite floats of the same sign.
@@ -25,7 +24,7 @@ float reference (float x) { return (float) std::tanh ((double) x); }
 
 // Every float from 1e-30 to 12 in steps of 64 ulp (about 2.5 million values), both signs,
 // singly and two at once.
-TEST (FastTanh, WithinTwoUlpOverADenseSweep)
+TEST (FastTanh, WithinOneUlpOverADenseSweep)
 {
     std::int64_t worst = 0, pairMismatches = 0;
     float worstAt = 0.0f;
@@ -53,7 +52,7 @@ TEST (FastTanh, WithinTwoUlpOverADenseSweep)
         }
     }
 
-    EXPECT_LE (worst, 2) << "worst at " << worstAt;
+    EXPECT_LE (worst, 1) << "worst at " << worstAt;
     EXPECT_EQ (pairMismatches, 0) << "the two-at-once form matches the single one bit for bit";
 }
 
