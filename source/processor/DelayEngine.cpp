@@ -107,9 +107,7 @@ FerrovaneAudioProcessor::DelayTargets FerrovaneAudioProcessor::computeDelayTarge
     }
     else
     {
-        const double bpm = hostBpm.load();
-        const double beatMs = (std::isfinite (bpm) && bpm >= 20.0 && bpm <= 400.0) ? 60000.0 / bpm : 500.0;
-        msL = ferrovane::hostBeatsFromTimeNorm (t) * beatMs;
+        msL = ferrovane::hostBeatsFromTimeNorm (t) * ferrovane::beatMsFromBpm (hostBpm.load());
         maxMs = targets.mode == 0 ? 10000.0 : 2000.0;
     }
 

@@ -21,6 +21,11 @@ const char* const noteValueNames[numNoteValues] = {
     "1/4T",  "1/4",  "1/4D",  "1/2T",  "1/2",  "1/2D",  "1/1",  "1bar"
 };
 
+double beatMsFromBpm (double bpm) noexcept
+{
+    return (std::isfinite (bpm) && bpm >= 20.0 && bpm <= 400.0) ? 60000.0 / bpm : 500.0;
+}
+
 int noteIndexFromTimeNorm (float time) noexcept
 {
     const float t = std::isfinite (time) ? std::clamp (time, 0.0f, 1.0f) : 0.0f;

@@ -10,6 +10,10 @@ constexpr int numNoteValues = 17;
 extern const float noteValueBeats[numNoteValues];
 extern const char* const noteValueNames[numNoteValues];
 
+// Milliseconds per beat at a host tempo; a tempo that is not finite or outside 20..400 BPM
+// counts as 120 BPM (500 ms).
+double beatMsFromBpm (double bpm) noexcept;
+
 // Note index for a normalised time value: round(16 * time), time clamped to 0..1.
 int noteIndexFromTimeNorm (float time) noexcept;
 

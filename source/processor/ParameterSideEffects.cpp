@@ -8,11 +8,6 @@
 
 namespace
 {
-double beatMsFromBpm (double bpm)
-{
-    return (std::isfinite (bpm) && bpm >= 20.0 && bpm <= 400.0) ? 60000.0 / bpm : 500.0;
-}
-
 // The band between the two filters, in natural logarithms of Hz, kept inside 20 Hz .. 20 kHz.
 constexpr double lnMinHz = 2.995732273553991;  // ln 20
 constexpr double lnMaxHz = 9.903487552536127;  // ln 20000
@@ -57,7 +52,7 @@ void FerrovaneAudioProcessor::runTimeModeConversion (float newValue)
     }
 
     const float t = std::clamp (raw.time->load(), 0.0f, 1.0f);
-    const double beatMs = beatMsFromBpm (hostBpm.load());
+    const double beatMs = ferrovane::beatMsFromBpm (hostBpm.load());
 
     double ms = oldIndex == 1 ? (double) std::clamp (ferrovane::roundHalfAway (1.0 + 1999.0 * t), 1, 2000)
                               : (double) ferrovane::hostBeatsFromTimeNorm (t) * beatMs;
