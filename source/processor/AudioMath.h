@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 
 namespace ferrovane
@@ -11,11 +12,17 @@ inline int roundHalfAway (double x) noexcept { return (int) std::lround (x); }
 
 // Every value that leaves a delay tap, the wet chain, the feedback write or the mix:
 // not finite becomes 0, magnitudes above 16 are clamped.
+// Written without a branch (a NaN fails the magnitude test), so loops over blocks vectorise.
 inline float sanitise (float x) noexcept
 {
-    if (! std::isfinite (x))
-        return 0.0f;
-    return x > 16.0f ? 16.0f : (x < -16.0f ? -16.0f : x);
+    const float clamped = x > 16.0f ? 16.0f : (x < -16.0f ? -16.0f : x);
+    return std::fabs (x) <= FLT_MAX ? clamped : 0.0f;
+}
+
+inline void sanitise (float* data, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        data[i] = sanitise (data[i]);
 }
 
 // Keeps a recursive state finite: anything not finite restarts it from 0.

@@ -46,16 +46,22 @@ void mgaDryPassThroughPreservingMonoToStereo (const juce::AudioProcessor& proces
 }
 
 // The largest magnitude in the buffer, with values that are not finite read as silence.
+// Eight running maxima side by side, so the loop runs on whole vectors.
 float bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    float peak = 0.0f;
+    constexpr int lanes = 8;
+    float peaks[lanes] = {};
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
         const auto* data = buffer.getReadPointer (c);
-        for (int i = 0; i < numSamples; ++i)
-            peak = std::max (peak, std::abs (ferrovane::sanitise (data[i])));
+        int i = 0;
+        for (; i + lanes <= numSamples; i += lanes)
+            for (int k = 0; k < lanes; ++k)
+                peaks[k] = std::max (peaks[k], std::abs (ferrovane::sanitise (data[i + k])));
+        for (; i < numSamples; ++i)
+            peaks[0] = std::max (peaks[0], std::abs (ferrovane::sanitise (data[i])));
     }
-    return peak;
+    return *std::max_element (peaks, peaks + lanes);
 }
 
 int fadeInSamplesFor (double sampleRate)

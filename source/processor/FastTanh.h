@@ -56,6 +56,22 @@ inline float fastTanh (float x) noexcept
     return std::copysign ((float) t, x);
 }
 
+// fastTanh of every value in place, bit for bit as fastTanh, two at a time.
+inline void fastTanhBlock (float* data, int n) noexcept
+{
+    using namespace tanh_detail;
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+    {
+        const float a = data[i], b = data[i + 1];
+        const Double2 t = tanhOfHalf<Double2, Int2> (Double2 { 2.0 * (double) std::fabs (a), 2.0 * (double) std::fabs (b) });
+        data[i] = std::copysign ((float) t[0], a);
+        data[i + 1] = std::copysign ((float) t[1], b);
+    }
+    if (i < n)
+        data[i] = fastTanh (data[i]);
+}
+
 inline std::pair<float, float> fastTanhPair (float a, float b) noexcept
 {
     using namespace tanh_detail;

@@ -53,13 +53,20 @@ public:
     int getMaximumDelay() const noexcept { return maximumDelay; }
 
     // The interpolated sample d samples back; d is kept within 1 .. the maximum delay.
-    float read (float delayInSamples) const noexcept
+    float read (float delayInSamples) const noexcept { return readAhead (delayInSamples, 0); }
+
+    // The read that the sample `samplesAhead` places later would make, taken now, before
+    // the pushes in between: the same value, as long as those pushes are not among the
+    // taps (see canReadAhead). Lets a block read all its taps before it pushes.
+    float readAhead (float delayInSamples, int samplesAhead) const noexcept
     {
         const float d = delayInSamples > 1.0f ? std::min (delayInSamples, (float) maximumDelay) : 1.0f;
         const int whole = (int) d;
         const float frac = (d - (float) whole) + 1.0f;
 
-        const auto newest = (std::uint64_t) whole - 1;
+        // Ages counted from now: the taps sit samplesAhead further back than they will.
+        const auto ahead = (std::uint64_t) samplesAhead;
+        const auto newest = (std::uint64_t) whole - 1 - ahead;
         const auto oldest = newest + 3;
         float v1, v2, v3, v4;
         if (newest >= 1 && oldest <= pushedSinceClear)
@@ -71,10 +78,10 @@ public:
         }
         else
         {
-            v1 = sampleAged (newest);
-            v2 = sampleAged (newest + 1);
-            v3 = sampleAged (newest + 2);
-            v4 = sampleAged (newest + 3);
+            v1 = sampleAged (newest, ahead);
+            v2 = sampleAged (newest + 1, ahead);
+            v3 = sampleAged (newest + 2, ahead);
+            v4 = sampleAged (newest + 3, ahead);
         }
 
         const float d1 = frac - 1.0f;
@@ -88,6 +95,13 @@ public:
         return v1 * c1 + frac * (v2 * c2 + v3 * c3 + v4 * c4);
     }
 
+    // True when a read at this delay, samplesAhead places later, takes none of the samples
+    // pushed in between, so readAhead gives what read would give then.
+    bool canReadAhead (float delayInSamples, int samplesAhead) const noexcept
+    {
+        return samplesAhead == 0 || std::min (delayInSamples, (float) maximumDelay) >= (float) (samplesAhead + 2);
+    }
+
     void push (float sample) noexcept
     {
         ring[writeIndex] = sample;
@@ -95,12 +109,30 @@ public:
         ++pushedSinceClear;
     }
 
+    // Pushes n samples in order, as n calls of push would.
+    void push (const float* samples, int n) noexcept
+    {
+        while (n > 0)
+        {
+            const auto run = (int) std::min ((std::uint64_t) n, mask + 1 - writeIndex);
+            std::copy (samples, samples + run, ring.begin() + (std::ptrdiff_t) writeIndex);
+            writeIndex = (writeIndex + (std::uint64_t) run) & mask;
+            pushedSinceClear += (std::uint64_t) run;
+            samples += run;
+            n -= run;
+        }
+    }
+
 private:
     // The sample pushed `age` samples ago, 0 when it was pushed before the last clear.
-    // Age 0 is the slot the next push overwrites: the oldest sample in the ring.
-    float sampleAged (std::uint64_t age) const noexcept
+    // Age 0 is the slot the next push overwrites: the oldest sample in the ring. Ages are
+    // judged as they will be `ahead` samples later, when that many more will have been
+    // pushed; the sample itself is one that is stored now.
+    float sampleAged (std::uint64_t age, std::uint64_t ahead) const noexcept
     {
-        const bool stored = age == 0 ? pushedSinceClear > mask : age <= pushedSinceClear;
+        const auto pushed = pushedSinceClear + ahead;
+        const auto laterAge = age + ahead;
+        const bool stored = laterAge == 0 ? pushed > mask : laterAge <= pushed;
         return stored ? ring[(writeIndex - age) & mask] : 0.0f;
     }
 

@@ -194,4 +194,162 @@ inline void applyLofiPlus (State& stateL, State& stateR, float& left, float& rig
     left = step (stateL, left, yL);
     right = step (stateR, right, yR);
 }
+
+//==============================================================================
+// The same two algorithms over a block of up to maxBlockLength samples with one shape,
+// bit for bit as the per-sample functions above. They run in passes: the recursive parts
+// (silence resets, the hold, the smoothing, the DC blockers) sample by sample with both
+// sides in the same loop, the saturators and quantisers over the whole block.
+constexpr int maxBlockLength = 64;
+
+namespace detail
+{
+    inline bool isSilentStep (float x, float held) noexcept { return std::abs (x) < 1.0e-12f && std::abs (held) < 1.0e-9f; }
+
+    // One side's per-sample results of the recursive pass.
+    struct Side
+    {
+        State& state;
+        float* x;
+        bool reset[maxBlockLength];
+        float held[maxBlockLength];
+        float work[maxBlockLength];
+    };
+
+    // The DC blocker and the mix back into the input, both sides; a reset sample restarts
+    // the blocker and outputs 0. q is in each side's work buffer.
+    inline void blockDcAndMix (Side& left, Side& right, float mix, int n) noexcept
+    {
+        float inL = left.state.dcLastIn, outL = left.state.dcLastOut;
+        float inR = right.state.dcLastIn, outR = right.state.dcLastOut;
+        auto step = [mix] (Side& side, int i, float& dcIn, float& dcOut)
+        {
+            const float q = side.work[i];
+            const float z = 0.995f * dcOut + (q - dcIn);
+            const bool reset = side.reset[i];
+            dcIn = reset ? 0.0f : q;
+            dcOut = reset ? 0.0f : z;
+            side.x[i] = reset ? 0.0f : side.x[i] + mix * (z - side.x[i]);
+        };
+        for (int i = 0; i < n; ++i)
+        {
+            step (left, i, inL, outL);
+            step (right, i, inR, outR);
+        }
+        left.state.dcLastIn = inL;
+        left.state.dcLastOut = outL;
+        right.state.dcLastIn = inR;
+        right.state.dcLastOut = outR;
+    }
+} // namespace detail
+
+inline void applyLofiPlusBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape) noexcept
+{
+    detail::Side sides[] = { { stateL, left, {}, {}, {} }, { stateR, right, {}, {}, {} } };
+
+    for (auto& side : sides)
+    {
+        for (int i = 0; i < n; ++i)
+            side.work[i] = shape.plusDrive * side.x[i];
+        fastTanhBlock (side.work, n);
+    }
+
+    float heldL = stateL.heldSample, heldR = stateR.heldSample;
+    auto smooth = [&shape] (detail::Side& side, int i, float& held)
+    {
+        side.reset[i] = detail::isSilentStep (side.x[i], held);
+        held = side.reset[i] ? 0.0f : held + (side.work[i] - held) * shape.plusSmoothing;
+        side.held[i] = held;
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        smooth (sides[0], i, heldL);
+        smooth (sides[1], i, heldR);
+    }
+    stateL.heldSample = heldL;
+    stateR.heldSample = heldR;
+
+    for (auto& side : sides)
+    {
+        if (n > 0)
+        {
+            side.state.holdPhase = 0.0f;
+            side.state.holdFactor = 1.0f;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const float h = side.held[i];
+            side.work[i] = h + (quantise (unipolar (h), shape.plusCrush) - h) * shape.plusQuantiseMix;
+        }
+    }
+
+    detail::blockDcAndMix (sides[0], sides[1], shape.plusMix, n);
+}
+
+inline void applyLofiBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape) noexcept
+{
+    detail::Side sides[] = { { stateL, left, {}, {}, {} }, { stateR, right, {}, {}, {} } };
+
+    if (shape.holdFactor <= 1.001f)
+    {
+        // Saturation only: the hold stands still and the DC blocker is not used.
+        for (auto& side : sides)
+        {
+            bool lastReset = false;
+            for (int i = 0; i < n; ++i)
+            {
+                side.reset[i] = detail::isSilentStep (side.x[i], side.state.heldSample);
+                if (side.reset[i])
+                    side.state = State {};
+                lastReset = side.reset[i];
+            }
+            if (n > 0)
+            {
+                side.state.holdPhase = 0.0f;
+                side.state.holdFactor = lastReset ? 1.0f : shape.holdFactor;
+            }
+
+            for (int i = 0; i < n; ++i)
+                side.work[i] = shape.softDrive * side.x[i];
+            fastTanhBlock (side.work, n);
+            for (int i = 0; i < n; ++i)
+                side.x[i] = side.reset[i] ? 0.0f : side.x[i] + shape.softMix * (side.work[i] - side.x[i]);
+        }
+        return;
+    }
+
+    for (auto& side : sides)
+    {
+        float held = side.state.heldSample, phase = side.state.holdPhase, factor = side.state.holdFactor;
+        for (int i = 0; i < n; ++i)
+        {
+            side.reset[i] = detail::isSilentStep (side.x[i], held);
+            if (side.reset[i])
+            {
+                held = phase = 0.0f;
+                factor = 1.0f;
+            }
+            else
+            {
+                factor = shape.holdFactor;
+                phase += shape.holdStep;
+                if (phase >= 1.0f)
+                {
+                    phase -= 1.0f;
+                    held = side.x[i];
+                }
+            }
+            side.work[i] = shape.crushDrive * held;
+        }
+        side.state.heldSample = held;
+        side.state.holdPhase = phase;
+        side.state.holdFactor = factor;
+
+        fastTanhBlock (side.work, n);
+        for (int i = 0; i < n; ++i)
+            side.work[i] = quantise (unipolar (side.work[i]), shape.crush);
+    }
+
+    detail::blockDcAndMix (sides[0], sides[1], shape.crushMix, n);
+}
 } // namespace ferrovane::lofi

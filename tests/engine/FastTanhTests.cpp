@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 // The engine's tanh against the correctly rounded float of the double-precision tanh.
 namespace
@@ -23,10 +24,19 @@ float reference (float x) { return (float) std::tanh ((double) x); }
 } // namespace
 
 // Every float from 1e-30 to 12 in steps of 64 ulp (about 2.5 million values), both signs,
-// singly and two at once.
+// singly, two at once and in blocks of odd and even lengths.
 TEST (FastTanh, WithinOneUlpOverADenseSweep)
 {
-    std::int64_t worst = 0, pairMismatches = 0;
+    std::int64_t worst = 0, pairMismatches = 0, blockMismatches = 0;
+    std::vector<float> block;
+    auto checkBlock = [&block, &blockMismatches]
+    {
+        auto result = block;
+        ferrovane::fastTanhBlock (result.data(), (int) result.size());
+        for (size_t i = 0; i < block.size(); ++i)
+            blockMismatches += result[i] != ferrovane::fastTanh (block[i]) ? 1 : 0;
+        block.clear();
+    };
     float worstAt = 0.0f;
     std::uint32_t first, last;
     const float from = 1.0e-30f, to = 12.0f;
@@ -43,6 +53,13 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
 
         for (const float v : { x, -x })
         {
+            block.push_back (v);
+            if (block.size() >= 1 + (bits / 64) % 64)
+                checkBlock();
+        }
+
+        for (const float v : { x, -x })
+        {
             const auto error = ulpDistance (ferrovane::fastTanh (v), reference (v));
             if (error > worst)
             {
@@ -53,7 +70,9 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
     }
 
     EXPECT_LE (worst, 1) << "worst at " << worstAt;
+    checkBlock();
     EXPECT_EQ (pairMismatches, 0) << "the two-at-once form matches the single one bit for bit";
+    EXPECT_EQ (blockMismatches, 0) << "the block form matches the single one bit for bit";
 }
 
 TEST (FastTanh, ExactValuesAndLimits)

@@ -1,0 +1,272 @@
+#include "EngineChunk.h"
+
+#include "AudioMath.h"
+#include "EngineNoise.h"
+#include "FastTanh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrovane::engine
+{
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+// The fade after a note-value jump: a smoothstep from 0 to 1 over fadeLength samples.
+inline float nextFade (int& remaining, int& length) noexcept
+{
+    if (remaining < 1 || length < 1)
+        return 1.0f;
+
+    const int r = remaining;
+    remaining = r - 1;
+    const float p = 1.0f - (float) r / (float) length;
+    if (r == 1)
+        remaining = length = 0;
+    return p * p * (3.0f - 2.0f * p);
+}
+
+// Glides the read positions towards their targets (with wow and flutter when LoFi is on)
+// and gives each sample its loop gain, boosted while the time moves.
+void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+{
+    float readL = e.readPositionL, readR = e.readPositionR;
+    float targetL = e.lastTargetPositionL, targetR = e.lastTargetPositionR;
+    float phase = e.wowPhase, noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
+    juce::uint32 seed = e.noiseSeed;
+    const float maxPosition = s.maxPosition;
+    auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
+
+    for (int i = 0; i < c.length; ++i)
+    {
+        float modL = 0.0f, modR = 0.0f;
+        if (s.modulate)
+        {
+            phase += s.wowStep;
+            if (phase > twoPi)
+                phase -= twoPi;
+            const auto a = noise::xorshift (seed);
+            const auto b = noise::xorshift (a);
+            seed = b;
+            noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
+            noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
+            modL = noiseL * s.flutterDepth + std::sin (phase) * s.wowDepth;
+            modR = noiseR * s.flutterDepth + std::sin (phase + 0.7f) * s.wowDepth;
+        }
+
+        targetL = clampPosition (e.delayTimeSmootherL.getNextValue() + modL);
+        targetR = clampPosition (e.delayTimeSmootherR.getNextValue() + modR);
+        const float dL = targetL - readL;
+        const float dR = targetR - readR;
+        const float dist = std::max (std::abs (dL), std::abs (dR));
+        const float limit = s.mode == 0 ? 2.0f : std::clamp (0.03f + 0.0025f * dist, 0.03f, 1.25f);
+        const float glideBoost = std::min (1.0f, dist * (1.0f / 300.0f));
+        readL += std::clamp (dL, -limit, limit);
+        readR += std::clamp (dR, -limit, limit);
+
+        c.positionL[i] = readL;
+        c.positionR[i] = readR;
+        c.loopGain[i] = s.loopGain * (1.0f + 0.03f * glideBoost);
+    }
+
+    e.readPositionL = readL;
+    e.readPositionR = readR;
+    e.lastTargetPositionL = targetL;
+    e.lastTargetPositionR = targetR;
+    e.wowPhase = phase;
+    e.wowNoiseL = noiseL;
+    e.wowNoiseR = noiseR;
+    e.noiseSeed = seed;
+}
+
+// The end of the run of samples from `from` whose taps are all older than the run itself,
+// so they can all be read before any of the run is pushed. At least one sample.
+int endOfReadableRun (const FerrovaneAudioProcessor::DelayLine& lineL, const FerrovaneAudioProcessor::DelayLine& lineR,
+                      const Chunk& c, int from) noexcept
+{
+    const int remaining = c.length - from;
+    float nearest = c.positionL[from];
+    for (int i = from; i < c.length; ++i)
+        nearest = std::min (nearest, std::min (c.positionL[i], c.positionR[i]));
+
+    // The usual case: every delay is longer than the rest of the chunk.
+    if (lineL.canReadAhead (nearest, remaining - 1) && lineR.canReadAhead (nearest, remaining - 1))
+        return c.length;
+
+    int end = from + 1;
+    while (end < c.length && lineL.canReadAhead (c.positionL[end], end - from) && lineR.canReadAhead (c.positionR[end], end - from))
+        ++end;
+    return end;
+}
+
+// What goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
+void writeGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+{
+    float lowpassL = e.feedbackLowpassL, lowpassR = e.feedbackLowpassR;
+    const float coef = e.feedbackLowpassCoef;
+    int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
+
+    for (int i = from; i < to; ++i)
+    {
+        const float inL = c.inL[i], inR = c.inR[i];
+        const float gb = c.loopGain[i];
+        const float writeL = s.pingpong ? 0.5f * (inL + inR) + gb * c.tapR[i] : inL + gb * c.tapL[i];
+        const float writeR = s.pingpong ? c.tapL[i] : inR + gb * c.tapR[i];
+
+        lowpassL += (writeL - lowpassL) * coef;
+        lowpassR += (writeR - lowpassR) * coef;
+        c.writeL[i] = sanitise (lowpassL);
+        c.writeR[i] = sanitise (lowpassR);
+
+        c.fade[i] = nextFade (fadeRemaining, fadeLength);
+    }
+
+    e.feedbackLowpassL = lowpassL;
+    e.feedbackLowpassR = lowpassR;
+    e.wetFadeRemaining = fadeRemaining;
+    e.wetFadeLength = fadeLength;
+}
+
+// What goes back into the lines above 100 %: DC blocked, through the tanh limiter with its
+// make-up gain, and cleared by the silence detector once nothing is left in flight.
+void writeRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+{
+    float dcInL = e.loopDcInL, dcOutL = e.loopDcOutL, dcInR = e.loopDcInR, dcOutR = e.loopDcOutR;
+    int silentSamples = e.loopSilentSamples;
+    bool silenced = e.loopSilenced;
+    int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
+    const float threshold = e.loopSilenceThreshold;
+    const int hold = e.loopSilenceLimit;
+
+    for (int i = from; i < to; ++i)
+    {
+        const float inL = c.inL[i], inR = c.inR[i];
+        const float fbL = c.tapL[i], fbR = c.tapR[i];
+        const float gb = c.loopGain[i];
+        float writeL = s.pingpong ? 0.5f * (inL + inR) + gb * fbR : inL + gb * fbL;
+        float writeR = s.pingpong ? fbL : inR + gb * fbR;
+
+        c.restart[i] = false;
+        const float level = std::max (std::max (std::abs (inL), std::abs (inR)), std::max (std::abs (fbL), std::abs (fbR)));
+        if (level < threshold)
+        {
+            // Silence counts only once nothing is left in flight: the longest current
+            // read position, plus the detector's own hold time.
+            const int silenceLimit = hold + (int) std::ceil (std::max (c.positionL[i], c.positionR[i]));
+            if (! silenced && ++silentSamples >= silenceLimit && hold >= 1)
+            {
+                // The lines are cleared before this sample's push; every later tap of the
+                // run would have read the cleared lines.
+                silenced = true;
+                c.restart[i] = true;
+                std::fill (c.tapL + i + 1, c.tapL + to, 0.0f);
+                std::fill (c.tapR + i + 1, c.tapR + to, 0.0f);
+                fadeRemaining = fadeLength = 0;
+                dcInL = dcOutL = dcInR = dcOutR = 0.0f;
+            }
+        }
+        else
+        {
+            silentSamples = 0;
+            silenced = false;
+        }
+
+        if (silenced)
+            writeL = writeR = 0.0f;
+
+        const float yL = writeL - dcInL + 0.995f * dcOutL;
+        const float yR = writeR - dcInR + 0.995f * dcOutR;
+        dcInL = writeL;
+        dcOutL = yL;
+        dcInR = writeR;
+        dcOutR = yR;
+        c.writeL[i] = s.drive * yL;
+        c.writeR[i] = s.drive * yR;
+
+        c.fade[i] = nextFade (fadeRemaining, fadeLength);
+    }
+
+    fastTanhBlock (c.writeL + from, to - from);
+    fastTanhBlock (c.writeR + from, to - from);
+
+    // The make-up gain follows the limiter's peak.
+    float peak = e.loopPeak;
+    float peaks[chunkSize];
+    for (int i = from; i < to; ++i)
+    {
+        if (c.restart[i])
+            peak = 0.0f;
+        peak = std::max (std::max (std::abs (c.writeL[i]), std::abs (c.writeR[i])), 0.9996f * peak);
+        peaks[i] = peak;
+    }
+    for (int i = from; i < to; ++i)
+    {
+        const float makeup = std::clamp (0.85f / (peaks[i] + 1.0e-6f), 0.25f, 6.0f);
+        c.writeL[i] = sanitise (c.writeL[i] * makeup);
+        c.writeR[i] = sanitise (c.writeR[i] * makeup);
+    }
+
+    e.loopPeak = peak;
+    e.loopDcInL = dcInL;
+    e.loopDcOutL = dcOutL;
+    e.loopDcInR = dcInR;
+    e.loopDcOutR = dcOutR;
+    e.loopSilentSamples = silentSamples;
+    e.loopSilenced = silenced;
+    e.wetFadeRemaining = fadeRemaining;
+    e.wetFadeLength = fadeLength;
+}
+} // namespace
+
+void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+{
+    glideReadPositions (e, s, c);
+
+    auto& lineL = *e.wetDelayL;
+    auto& lineR = *e.wetDelayR;
+    const bool runaway = s.loopGain > 1.0f;
+
+    for (int from = 0; from < c.length;)
+    {
+        const int to = endOfReadableRun (lineL, lineR, c, from);
+
+        // One read per side gives both the wet and the feedback tap.
+        for (int i = from; i < to; ++i)
+        {
+            c.tapL[i] = sanitise (lineL.readAhead (c.positionL[i], i - from));
+            c.tapR[i] = sanitise (lineR.readAhead (c.positionR[i], i - from));
+        }
+
+        if (runaway)
+        {
+            writeRunawayLoop (e, s, c, from, to);
+
+            int pushed = from;
+            for (int i = from; i < to; ++i)
+            {
+                if (c.restart[i])
+                {
+                    lineL.push (c.writeL + pushed, i - pushed);
+                    lineR.push (c.writeR + pushed, i - pushed);
+                    lineL.clear();
+                    lineR.clear();
+                    pushed = i;
+                }
+            }
+            lineL.push (c.writeL + pushed, to - pushed);
+            lineR.push (c.writeR + pushed, to - pushed);
+        }
+        else
+        {
+            writeGentleLoop (e, s, c, from, to);
+            lineL.push (c.writeL + from, to - from);
+            lineR.push (c.writeR + from, to - from);
+        }
+
+        from = to;
+    }
+
+    c.fading = std::any_of (c.fade, c.fade + c.length, [] (float f) { return f < 1.0f; });
+}
+} // namespace ferrovane::engine

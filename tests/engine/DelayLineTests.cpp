@@ -1,0 +1,108 @@
+#include "processor/FractionalDelayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The delay line read ahead of its pushes, and pushed a block at a time, against the same
+// line read and pushed one sample at a time.
+namespace
+{
+using ferrovane::FractionalDelayLine;
+
+// Two identical lines of 64 slots (capacity 40) holding a ramp, the second cleared part way
+// when asked, so reads cross the clear, the wrap of the ring and the oldest slot.
+struct LinePair
+{
+    FractionalDelayLine stepped, batched;
+
+    LinePair (int pushedBefore, int clearAfter)
+    {
+        for (auto* line : { &stepped, &batched })
+        {
+            line->prepare (40);
+            for (int i = 0; i < pushedBefore; ++i)
+            {
+                if (i == clearAfter)
+                    line->clear();
+                line->push (1.0f + (float) i);
+            }
+        }
+    }
+};
+
+struct ReadAheadCase
+{
+    const char* name;
+    int pushedBefore, clearAfter;
+    float delay;
+};
+
+const ReadAheadCase readAheadCases[] = {
+    { "whole delays", 100, -1, 12.0f },
+    { "fractional delay", 100, -1, 9.37f },
+    { "longest delay", 100, -1, 40.0f },
+    { "beyond the longest delay", 100, -1, 90.0f },
+    { "shortest delay", 100, -1, 1.0f },
+    { "fresh line", 3, -1, 7.5f },
+    { "across a clear", 100, 95, 6.25f },
+    { "just after a clear", 100, 99, 17.75f },
+};
+} // namespace
+
+TEST (DelayLine, ReadAheadGivesTheLaterReadWhereverItIsAllowed)
+{
+    for (const auto& c : readAheadCases)
+    {
+        SCOPED_TRACE (c.name);
+        LinePair lines (c.pushedBefore, c.clearAfter);
+
+        int checked = 0;
+        for (int ahead = 0; ahead < 40; ++ahead)
+        {
+            if (! lines.batched.canReadAhead (c.delay, ahead))
+                continue;
+
+            // The later read, after `ahead` pushes of values that must not show up in it.
+            LinePair later (c.pushedBefore, c.clearAfter);
+            for (int i = 0; i < ahead; ++i)
+                later.stepped.push (1000.0f);
+
+            EXPECT_EQ (lines.batched.readAhead (c.delay, ahead), later.stepped.read (c.delay)) << "ahead " << ahead;
+            ++checked;
+        }
+        EXPECT_GE (checked, 1);
+    }
+}
+
+TEST (DelayLine, ReadAheadIsRefusedOnceTheTapsReachThePushesInBetween)
+{
+    FractionalDelayLine line;
+    line.prepare (40);
+    EXPECT_TRUE (line.canReadAhead (1.0f, 0));
+    EXPECT_TRUE (line.canReadAhead (12.0f, 10));
+    EXPECT_FALSE (line.canReadAhead (11.99f, 10));
+    EXPECT_FALSE (line.canReadAhead (2.5f, 1));
+    EXPECT_TRUE (line.canReadAhead (3.0f, 1));
+    EXPECT_TRUE (line.canReadAhead (90.0f, 38)) << "a delay past the longest reads at the longest";
+    EXPECT_FALSE (line.canReadAhead (90.0f, 39));
+}
+
+TEST (DelayLine, BlockPushMatchesSinglePushesAcrossTheWrap)
+{
+    for (const int length : { 0, 1, 5, 63, 64, 65, 200 })
+    {
+        SCOPED_TRACE (length);
+        LinePair lines (50, -1);
+        std::vector<float> block ((size_t) length);
+        for (int i = 0; i < length; ++i)
+            block[(size_t) i] = -3.0f * (float) i;
+
+        for (const float x : block)
+            lines.stepped.push (x);
+        lines.batched.push (block.data(), length);
+
+        for (float d = 1.0f; d <= 40.0f; d += 0.5f)
+            ASSERT_EQ (lines.batched.read (d), lines.stepped.read (d)) << "delay " << d;
+    }
+}
