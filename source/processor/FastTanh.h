@@ -21,10 +21,13 @@ namespace tanh_detail
 {
     using Double2 = double __attribute__ ((vector_size (16)));
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
+    using Double4 = double __attribute__ ((vector_size (32)));
+    using Int4 = std::int64_t __attribute__ ((vector_size (32)));
 
-    // m / (m + 2) for y = 2|x|, per lane; Real is double or Double2, Int the matching integer.
+    // m / (m + 2) for y = 2|x|, per lane, in place; Real is double or a vector of doubles,
+    // Int the matching integer.
     template <typename Real, typename Int>
-    inline Real tanhOfHalf (Real y) noexcept
+    inline void tanhOfHalf (Real& y) noexcept
     {
         // Beyond 9.1, tanh rounds to 1 in float. A NaN fails the comparison and passes.
         const Real limit = Real {} + 18.2;
@@ -46,36 +49,34 @@ namespace tanh_detail
         const Real expm1g = g + g2 * (0.5 + g * tail);
 
         const Real m = scale * expm1g + (scale - 1.0);
-        return m / (m + 2.0);
+        y = m / (m + 2.0);
     }
 } // namespace tanh_detail
 
 inline float fastTanh (float x) noexcept
 {
-    const double t = tanh_detail::tanhOfHalf<double, std::int64_t> (2.0 * (double) std::fabs (x));
+    double t = 2.0 * (double) std::fabs (x);
+    tanh_detail::tanhOfHalf<double, std::int64_t> (t);
     return std::copysign ((float) t, x);
 }
 
-// fastTanh of every value in place, bit for bit as fastTanh, two at a time.
-inline void fastTanhBlock (float* data, int n) noexcept
+// fastTanh of every value in place, bit for bit as fastTanh, four at a time. On processors
+// with AVX2 a version for its wider registers is chosen when the plug-in loads.
+void fastTanhBlock (float* data, int n) noexcept;
+
+namespace tanh_detail
 {
-    using namespace tanh_detail;
-    int i = 0;
-    for (; i + 1 < n; i += 2)
-    {
-        const float a = data[i], b = data[i + 1];
-        const Double2 t = tanhOfHalf<Double2, Int2> (Double2 { 2.0 * (double) std::fabs (a), 2.0 * (double) std::fabs (b) });
-        data[i] = std::copysign ((float) t[0], a);
-        data[i + 1] = std::copysign ((float) t[1], b);
-    }
-    if (i < n)
-        data[i] = fastTanh (data[i]);
-}
+    // The two versions behind fastTanhBlock, for the tests.
+    void tanhBlockPortable (float* data, int n) noexcept;
+    bool canUseAvx2() noexcept;
+    void tanhBlockAvx2 (float* data, int n) noexcept; // only where canUseAvx2()
+} // namespace tanh_detail
 
 inline std::pair<float, float> fastTanhPair (float a, float b) noexcept
 {
     using namespace tanh_detail;
-    const Double2 t = tanhOfHalf<Double2, Int2> (Double2 { 2.0 * (double) std::fabs (a), 2.0 * (double) std::fabs (b) });
+    Double2 t { 2.0 * (double) std::fabs (a), 2.0 * (double) std::fabs (b) };
+    tanhOfHalf<Double2, Int2> (t);
     return { std::copysign ((float) t[0], a), std::copysign ((float) t[1], b) };
 }
 } // namespace ferrovane

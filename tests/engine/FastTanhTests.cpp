@@ -29,12 +29,21 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
 {
     std::int64_t worst = 0, pairMismatches = 0, blockMismatches = 0;
     std::vector<float> block;
-    auto checkBlock = [&block, &blockMismatches]
+    // The chosen block version, and each version this processor can run.
+    std::vector<void (*) (float*, int) noexcept> blockVersions { ferrovane::fastTanhBlock,
+                                                                 ferrovane::tanh_detail::tanhBlockPortable };
+    if (ferrovane::tanh_detail::canUseAvx2())
+        blockVersions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
+
+    auto checkBlock = [&block, &blockMismatches, &blockVersions]
     {
-        auto result = block;
-        ferrovane::fastTanhBlock (result.data(), (int) result.size());
-        for (size_t i = 0; i < block.size(); ++i)
-            blockMismatches += result[i] != ferrovane::fastTanh (block[i]) ? 1 : 0;
+        for (auto* version : blockVersions)
+        {
+            auto result = block;
+            version (result.data(), (int) result.size());
+            for (size_t i = 0; i < block.size(); ++i)
+                blockMismatches += result[i] != ferrovane::fastTanh (block[i]) ? 1 : 0;
+        }
         block.clear();
     };
     float worstAt = 0.0f;
@@ -72,7 +81,7 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
     EXPECT_LE (worst, 1) << "worst at " << worstAt;
     checkBlock();
     EXPECT_EQ (pairMismatches, 0) << "the two-at-once form matches the single one bit for bit";
-    EXPECT_EQ (blockMismatches, 0) << "the block form matches the single one bit for bit";
+    EXPECT_EQ (blockMismatches, 0) << "every block version matches the single form bit for bit";
 }
 
 TEST (FastTanh, ExactValuesAndLimits)
@@ -102,5 +111,37 @@ TEST (FastTanh, IsOddAndMonotonic)
         EXPECT_EQ (ferrovane::fastTanh (-x), -y);
         ASSERT_GE (y, previous) << x;
         previous = y;
+    }
+}
+
+// The special values through every block version, at each place in a group of four.
+TEST (FastTanh, BlockVersionsKeepTheSpecialValues)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> specials { 0.0f, -0.0f, 1.0e-40f, -1.0e-40f, 9.5f, -20.0f, std::numeric_limits<float>::max(),
+                                        inf, -inf, std::numeric_limits<float>::quiet_NaN(), 0.5f };
+
+    std::vector<void (*) (float*, int) noexcept> versions { ferrovane::fastTanhBlock, ferrovane::tanh_detail::tanhBlockPortable };
+    if (ferrovane::tanh_detail::canUseAvx2())
+        versions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
+
+    for (auto* version : versions)
+    {
+        for (size_t shift = 0; shift < 4; ++shift)
+        {
+            std::vector<float> data (shift, 0.25f);
+            data.insert (data.end(), specials.begin(), specials.end());
+            auto result = data;
+            version (result.data(), (int) result.size());
+
+            for (size_t i = 0; i < data.size(); ++i)
+            {
+                const float expected = ferrovane::fastTanh (data[i]);
+                if (std::isnan (expected))
+                    EXPECT_TRUE (std::isnan (result[i]));
+                else
+                    EXPECT_EQ (std::memcmp (&result[i], &expected, sizeof expected), 0) << data[i];
+            }
+        }
     }
 }
