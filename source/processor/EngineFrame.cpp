@@ -4,6 +4,8 @@
 #include "FilterDesign.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -46,22 +48,43 @@ void mgaDryPassThroughPreservingMonoToStereo (const juce::AudioProcessor& proces
 }
 
 // The largest magnitude in the buffer, with values that are not finite read as silence.
-// Eight running maxima side by side, so the loop runs on whole vectors.
+// Worked on the bit patterns, four at a time: with the sign bit cleared the integer order
+// is the float order, and infinities and NaNs are the patterns from 0x7F800000 up.
 float bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    constexpr int lanes = 8;
-    float peaks[lanes] = {};
+    using Int4 = std::int32_t __attribute__ ((vector_size (16)));
+    constexpr std::int32_t magnitudeMask = 0x7FFFFFFF, firstNonFinite = 0x7F800000;
+
+    Int4 peaks {};
+    std::int32_t peak = 0;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
         const auto* data = buffer.getReadPointer (c);
         int i = 0;
-        for (; i + lanes <= numSamples; i += lanes)
-            for (int k = 0; k < lanes; ++k)
-                peaks[k] = std::max (peaks[k], std::abs (ferrovane::sanitise (data[i + k])));
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            Int4 bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            bits &= magnitudeMask;
+            bits &= (Int4) (bits < firstNonFinite);
+            const Int4 greater = (Int4) (bits > peaks);
+            peaks = (bits & greater) | (peaks & ~greater);
+        }
         for (; i < numSamples; ++i)
-            peaks[0] = std::max (peaks[0], std::abs (ferrovane::sanitise (data[i])));
+        {
+            std::int32_t bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            bits &= magnitudeMask;
+            peak = std::max (peak, bits < firstNonFinite ? bits : 0);
+        }
     }
-    return *std::max_element (peaks, peaks + lanes);
+
+    for (int k = 0; k < 4; ++k)
+        peak = std::max (peak, (std::int32_t) peaks[k]);
+
+    float result;
+    std::memcpy (&result, &peak, sizeof result);
+    return ferrovane::sanitise (result);
 }
 
 int fadeInSamplesFor (double sampleRate)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace processor_test;
 
@@ -313,6 +314,33 @@ TEST_F (EngineFrame, MetersFollowThePeakAndFallAtOneHundredTwentyDecibelsPerSeco
 
     runFor (samplesFor (1.0), silence);
     EXPECT_EQ (processor.inputMeterDb.load(), -100.0f);
+}
+
+// The meters take the largest finite magnitude of the block, wherever it sits in the block
+// and whatever else the block holds: NaN and infinities count as silence.
+TEST_F (EngineFrame, MeterPeakIsTheLargestFiniteMagnitudeAnywhereInTheBlock)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const int length = 63;
+    for (const int at : { 0, 1, 2, 3, 4, 59, 60, 62 })
+    {
+        SCOPED_TRACE (at);
+        setPlain (processor, "mix", 0.0f);
+        prepare();
+        position = 0;
+        run (length, [at, length] (int channel, int sample)
+        {
+            if (sample == at)
+                return channel == 1 ? -0.5f : 0.25f;
+            if (sample == (at + 1) % length)
+                return channel == 0 ? nan : -inf;
+            if (sample == (at + 2) % length)
+                return inf;
+            return 0.01f;
+        });
+        EXPECT_NEAR (processor.inputMeterDb.load(), -6.0206f, 1.0e-3f);
+    }
 }
 
 TEST_F (EngineFrame, AnEmptyBlockChangesNothing)
