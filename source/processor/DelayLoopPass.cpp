@@ -2,6 +2,7 @@
 
 #include "AudioMath.h"
 #include "EngineNoise.h"
+#include "FastSine.h"
 #include "FastTanh.h"
 
 #include <algorithm>
@@ -27,36 +28,64 @@ inline float nextFade (int& remaining, int& length) noexcept
     return p * p * (3.0f - 2.0f * p);
 }
 
+// Wow and flutter: the read positions' modulation while LoFi is on, written to modL/R.
+// The wow is a slow sine (the right side 0.7 rad ahead), the flutter low-passed noise.
+void modulate (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* modL, float* modR) noexcept
+{
+    float phase = e.wowPhase, noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
+    juce::uint32 seed = e.noiseSeed;
+
+    for (int i = 0; i < c.length; ++i)
+    {
+        phase += s.wowStep;
+        if (phase > twoPi)
+            phase -= twoPi;
+        modL[i] = phase;
+        modR[i] = phase + 0.7f;
+    }
+    fastSineBlock (modL, c.length);
+    fastSineBlock (modR, c.length);
+
+    for (int i = 0; i < c.length; ++i)
+    {
+        const auto a = noise::xorshift (seed);
+        const auto b = noise::xorshift (a);
+        seed = b;
+        noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
+        noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
+        modL[i] = noiseL * s.flutterDepth + modL[i] * s.wowDepth;
+        modR[i] = noiseR * s.flutterDepth + modR[i] * s.wowDepth;
+    }
+
+    e.wowPhase = phase;
+    e.wowNoiseL = noiseL;
+    e.wowNoiseR = noiseR;
+    e.noiseSeed = seed;
+}
+
 // Glides the read positions towards their targets (with wow and flutter when LoFi is on)
 // and gives each sample its loop gain, boosted while the time moves.
 void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
 {
+    float modL[chunkSize] = {}, modR[chunkSize] = {};
+    if (s.modulate)
+        modulate (e, s, c, modL, modR);
+
     float readL = e.readPositionL, readR = e.readPositionR;
     float targetL = e.lastTargetPositionL, targetR = e.lastTargetPositionR;
-    float phase = e.wowPhase, noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
-    juce::uint32 seed = e.noiseSeed;
     const float maxPosition = s.maxPosition;
     auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
 
+    // Between changes of the time the smoothers stand still at their targets.
+    auto& smootherL = e.delayTimeSmootherL;
+    auto& smootherR = e.delayTimeSmootherR;
+    const bool steady = ! smootherL.isSmoothing() && ! smootherR.isSmoothing();
+    const float steadyL = smootherL.getTargetValue(), steadyR = smootherR.getTargetValue();
+
     for (int i = 0; i < c.length; ++i)
     {
-        float modL = 0.0f, modR = 0.0f;
-        if (s.modulate)
-        {
-            phase += s.wowStep;
-            if (phase > twoPi)
-                phase -= twoPi;
-            const auto a = noise::xorshift (seed);
-            const auto b = noise::xorshift (a);
-            seed = b;
-            noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
-            noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
-            modL = noiseL * s.flutterDepth + std::sin (phase) * s.wowDepth;
-            modR = noiseR * s.flutterDepth + std::sin (phase + 0.7f) * s.wowDepth;
-        }
-
-        targetL = clampPosition (e.delayTimeSmootherL.getNextValue() + modL);
-        targetR = clampPosition (e.delayTimeSmootherR.getNextValue() + modR);
+        targetL = clampPosition ((steady ? steadyL : smootherL.getNextValue()) + modL[i]);
+        targetR = clampPosition ((steady ? steadyR : smootherR.getNextValue()) + modR[i]);
         const float dL = targetL - readL;
         const float dR = targetR - readR;
         const float dist = std::max (std::abs (dL), std::abs (dR));
@@ -74,10 +103,6 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
     e.readPositionR = readR;
     e.lastTargetPositionL = targetL;
     e.lastTargetPositionR = targetR;
-    e.wowPhase = phase;
-    e.wowNoiseL = noiseL;
-    e.wowNoiseR = noiseR;
-    e.noiseSeed = seed;
 }
 
 // The end of the run of samples from `from` whose taps are all older than the run itself,

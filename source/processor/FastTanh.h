@@ -68,8 +68,7 @@ namespace tanh_detail
 {
     // The two versions behind fastTanhBlock, for the tests.
     void tanhBlockPortable (float* data, int n) noexcept;
-    bool canUseAvx2() noexcept;
-    void tanhBlockAvx2 (float* data, int n) noexcept; // only where canUseAvx2()
+    void tanhBlockAvx2 (float* data, int n) noexcept; // only where cpu::hasAvx2()
 } // namespace tanh_detail
 
 inline std::pair<float, float> fastTanhPair (float a, float b) noexcept

@@ -1,3 +1,4 @@
+#include "processor/CpuFeatures.h"
 #include "processor/FastTanh.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
     // The chosen block version, and each version this processor can run.
     std::vector<void (*) (float*, int) noexcept> blockVersions { ferrovane::fastTanhBlock,
                                                                  ferrovane::tanh_detail::tanhBlockPortable };
-    if (ferrovane::tanh_detail::canUseAvx2())
+    if (ferrovane::cpu::hasAvx2())
         blockVersions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
 
     auto checkBlock = [&block, &blockMismatches, &blockVersions]
@@ -122,7 +123,7 @@ TEST (FastTanh, BlockVersionsKeepTheSpecialValues)
                                         inf, -inf, std::numeric_limits<float>::quiet_NaN(), 0.5f };
 
     std::vector<void (*) (float*, int) noexcept> versions { ferrovane::fastTanhBlock, ferrovane::tanh_detail::tanhBlockPortable };
-    if (ferrovane::tanh_detail::canUseAvx2())
+    if (ferrovane::cpu::hasAvx2())
         versions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
 
     for (auto* version : versions)

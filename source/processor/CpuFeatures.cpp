@@ -1,0 +1,19 @@
+#include "CpuFeatures.h"
+
+namespace ferrovane::cpu
+{
+namespace
+{
+const bool processorHasAvx2 = []
+{
+#if FERROVANE_HAS_AVX2_VERSIONS
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+#else
+    return false;
+#endif
+}();
+} // namespace
+
+bool hasAvx2() noexcept { return processorHasAvx2; }
+} // namespace ferrovane::cpu
