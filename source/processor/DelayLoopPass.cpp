@@ -291,7 +291,5 @@ void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c)
 
         from = to;
     }
-
-    c.fading = std::any_of (c.fade, c.fade + c.length, [] (float f) { return f < 1.0f; });
 }
 } // namespace ferrovane::engine

@@ -72,7 +72,6 @@ struct Chunk
     alignas (16) float writeR[chunkSize];
     alignas (16) float fade[chunkSize];      // the wet fade after a note-value jump
     bool restart[chunkSize];                 // the loop fell silent here: lines cleared
-    bool fading = false;                     // some fade value below 1
 };
 
 // Fills positionL/R, tapL/R from the lines and pushes the feedback; needs inL/R.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 // The two degradation algorithms of the LoFi stage. Everything that depends only on the
 // amount is gathered in a shape, so a block with a steady amount computes it once.
@@ -197,134 +198,161 @@ inline void applyLofiPlus (State& stateL, State& stateR, float& left, float& rig
 
 //==============================================================================
 // The same two algorithms over a block of up to maxBlockLength samples with one shape,
-// bit for bit as the per-sample functions above. They run in passes: the recursive parts
-// (silence resets, the hold, the smoothing, the DC blockers) sample by sample with both
-// sides in the same loop, the saturators and quantisers over the whole block.
+// bit for bit as the per-sample functions above. prepare...Block runs everything up to the
+// DC blocker in passes: the recursive parts (silence resets, the hold, the smoothing)
+// sample by sample with both sides in the same loop, the saturators and quantisers over
+// the whole block. The DC blocker and the mix back into the input are left to the caller's
+// own sample loop, one BlockPass::finish per sample, so that recursion runs alongside the
+// caller's.
 constexpr int maxBlockLength = 64;
+
+// One block's work between the passes, both sides.
+class BlockPass
+{
+public:
+    // False when the block needs no finishing (LoFi's saturation-only range, which has
+    // already written its output).
+    bool needsFinish() const noexcept { return finishing; }
+
+    // The DC blocker and the mix for sample i; a reset sample restarts the blocker and
+    // outputs 0.
+    void finish (int i, float& left, float& right) noexcept
+    {
+        finishSide (i, left, quantisedL, resetL, dcInL, dcOutL);
+        finishSide (i, right, quantisedR, resetR, dcInR, dcOutR);
+    }
+
+    // Stores the DC blockers' state once the block is finished.
+    void end (State& stateL, State& stateR) const noexcept
+    {
+        if (! finishing)
+            return;
+        stateL.dcLastIn = dcInL;
+        stateL.dcLastOut = dcOutL;
+        stateR.dcLastIn = dcInR;
+        stateR.dcLastOut = dcOutR;
+    }
+
+private:
+    friend void prepareLofiPlusBlock (State&, State&, float*, float*, int, const Shape&, BlockPass&) noexcept;
+    friend void prepareLofiBlock (State&, State&, float*, float*, int, const Shape&, BlockPass&) noexcept;
+
+    void begin (const State& stateL, const State& stateR, float mixAmount) noexcept
+    {
+        finishing = true;
+        mix = mixAmount;
+        dcInL = stateL.dcLastIn;
+        dcOutL = stateL.dcLastOut;
+        dcInR = stateR.dcLastIn;
+        dcOutR = stateR.dcLastOut;
+    }
+
+    void finishSide (int i, float& x, const float* q, const bool* reset, float& dcIn, float& dcOut) const noexcept
+    {
+        const float z = 0.995f * dcOut + (q[i] - dcIn);
+        dcIn = reset[i] ? 0.0f : q[i];
+        dcOut = reset[i] ? 0.0f : z;
+        x = reset[i] ? 0.0f : x + mix * (z - x);
+    }
+
+    bool finishing = false;
+    float mix = 0.0f;
+    float dcInL = 0.0f, dcOutL = 0.0f, dcInR = 0.0f, dcOutR = 0.0f;
+    bool resetL[maxBlockLength], resetR[maxBlockLength];
+    float quantisedL[maxBlockLength], quantisedR[maxBlockLength];
+};
 
 namespace detail
 {
     inline bool isSilentStep (float x, float held) noexcept { return std::abs (x) < 1.0e-12f && std::abs (held) < 1.0e-9f; }
-
-    // One side's per-sample results of the recursive pass.
-    struct Side
-    {
-        State& state;
-        float* x;
-        bool reset[maxBlockLength];
-        float held[maxBlockLength];
-        float work[maxBlockLength];
-    };
-
-    // The DC blocker and the mix back into the input, both sides; a reset sample restarts
-    // the blocker and outputs 0. q is in each side's work buffer.
-    inline void blockDcAndMix (Side& left, Side& right, float mix, int n) noexcept
-    {
-        float inL = left.state.dcLastIn, outL = left.state.dcLastOut;
-        float inR = right.state.dcLastIn, outR = right.state.dcLastOut;
-        auto step = [mix] (Side& side, int i, float& dcIn, float& dcOut)
-        {
-            const float q = side.work[i];
-            const float z = 0.995f * dcOut + (q - dcIn);
-            const bool reset = side.reset[i];
-            dcIn = reset ? 0.0f : q;
-            dcOut = reset ? 0.0f : z;
-            side.x[i] = reset ? 0.0f : side.x[i] + mix * (z - side.x[i]);
-        };
-        for (int i = 0; i < n; ++i)
-        {
-            step (left, i, inL, outL);
-            step (right, i, inR, outR);
-        }
-        left.state.dcLastIn = inL;
-        left.state.dcLastOut = outL;
-        right.state.dcLastIn = inR;
-        right.state.dcLastOut = outR;
-    }
 } // namespace detail
 
-inline void applyLofiPlusBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape) noexcept
+// LoFi+: saturation, smoothing and, above 0.6, bit reduction.
+inline void prepareLofiPlusBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape,
+                                  BlockPass& pass) noexcept
 {
-    detail::Side sides[] = { { stateL, left, {}, {}, {} }, { stateR, right, {}, {}, {} } };
+    pass.begin (stateL, stateR, shape.plusMix);
+    float* yL = pass.quantisedL;
+    float* yR = pass.quantisedR;
 
-    for (auto& side : sides)
+    for (int i = 0; i < n; ++i)
     {
-        for (int i = 0; i < n; ++i)
-            side.work[i] = shape.plusDrive * side.x[i];
-        fastTanhBlock (side.work, n);
+        yL[i] = shape.plusDrive * left[i];
+        yR[i] = shape.plusDrive * right[i];
     }
+    fastTanhBlock (yL, n);
+    fastTanhBlock (yR, n);
 
+    // The smoothing, in place: y becomes the held sample.
     float heldL = stateL.heldSample, heldR = stateR.heldSample;
-    auto smooth = [&shape] (detail::Side& side, int i, float& held)
+    auto smooth = [&shape] (float x, float y, bool& reset, float& held)
     {
-        side.reset[i] = detail::isSilentStep (side.x[i], held);
-        held = side.reset[i] ? 0.0f : held + (side.work[i] - held) * shape.plusSmoothing;
-        side.held[i] = held;
+        reset = detail::isSilentStep (x, held);
+        held = reset ? 0.0f : held + (y - held) * shape.plusSmoothing;
+        return held;
     };
     for (int i = 0; i < n; ++i)
     {
-        smooth (sides[0], i, heldL);
-        smooth (sides[1], i, heldR);
+        yL[i] = smooth (left[i], yL[i], pass.resetL[i], heldL);
+        yR[i] = smooth (right[i], yR[i], pass.resetR[i], heldR);
     }
     stateL.heldSample = heldL;
     stateR.heldSample = heldR;
-
-    for (auto& side : sides)
+    if (n > 0)
     {
-        if (n > 0)
-        {
-            side.state.holdPhase = 0.0f;
-            side.state.holdFactor = 1.0f;
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            const float h = side.held[i];
-            side.work[i] = h + (quantise (unipolar (h), shape.plusCrush) - h) * shape.plusQuantiseMix;
-        }
+        stateL.holdPhase = stateR.holdPhase = 0.0f;
+        stateL.holdFactor = stateR.holdFactor = 1.0f;
     }
 
-    detail::blockDcAndMix (sides[0], sides[1], shape.plusMix, n);
+    for (float* q : { yL, yR })
+        for (int i = 0; i < n; ++i)
+            q[i] = q[i] + (quantise (unipolar (q[i]), shape.plusCrush) - q[i]) * shape.plusQuantiseMix;
 }
 
-inline void applyLofiBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape) noexcept
+// LoFi: saturation, then sample-rate decimation and bit reduction as the amount rises
+// past 0.22. In the saturation-only range the output is written here and nothing is left
+// to finish.
+inline void prepareLofiBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape,
+                              BlockPass& pass) noexcept
 {
-    detail::Side sides[] = { { stateL, left, {}, {}, {} }, { stateR, right, {}, {}, {} } };
-
     if (shape.holdFactor <= 1.001f)
     {
-        // Saturation only: the hold stands still and the DC blocker is not used.
-        for (auto& side : sides)
+        pass.finishing = false;
+        for (auto [state, x, y] : { std::tuple { &stateL, left, pass.quantisedL }, std::tuple { &stateR, right, pass.quantisedR } })
         {
             bool lastReset = false;
+            bool* reset = x == left ? pass.resetL : pass.resetR;
             for (int i = 0; i < n; ++i)
             {
-                side.reset[i] = detail::isSilentStep (side.x[i], side.state.heldSample);
-                if (side.reset[i])
-                    side.state = State {};
-                lastReset = side.reset[i];
+                reset[i] = detail::isSilentStep (x[i], state->heldSample);
+                if (reset[i])
+                    *state = State {};
+                lastReset = reset[i];
             }
             if (n > 0)
             {
-                side.state.holdPhase = 0.0f;
-                side.state.holdFactor = lastReset ? 1.0f : shape.holdFactor;
+                state->holdPhase = 0.0f;
+                state->holdFactor = lastReset ? 1.0f : shape.holdFactor;
             }
 
             for (int i = 0; i < n; ++i)
-                side.work[i] = shape.softDrive * side.x[i];
-            fastTanhBlock (side.work, n);
+                y[i] = shape.softDrive * x[i];
+            fastTanhBlock (y, n);
             for (int i = 0; i < n; ++i)
-                side.x[i] = side.reset[i] ? 0.0f : side.x[i] + shape.softMix * (side.work[i] - side.x[i]);
+                x[i] = reset[i] ? 0.0f : x[i] + shape.softMix * (y[i] - x[i]);
         }
         return;
     }
 
-    for (auto& side : sides)
+    pass.begin (stateL, stateR, shape.crushMix);
+    for (auto [state, x, q] : { std::tuple { &stateL, left, pass.quantisedL }, std::tuple { &stateR, right, pass.quantisedR } })
     {
-        float held = side.state.heldSample, phase = side.state.holdPhase, factor = side.state.holdFactor;
+        bool* reset = x == left ? pass.resetL : pass.resetR;
+        float held = state->heldSample, phase = state->holdPhase, factor = state->holdFactor;
         for (int i = 0; i < n; ++i)
         {
-            side.reset[i] = detail::isSilentStep (side.x[i], held);
-            if (side.reset[i])
+            reset[i] = detail::isSilentStep (x[i], held);
+            if (reset[i])
             {
                 held = phase = 0.0f;
                 factor = 1.0f;
@@ -336,20 +364,35 @@ inline void applyLofiBlock (State& stateL, State& stateR, float* left, float* ri
                 if (phase >= 1.0f)
                 {
                     phase -= 1.0f;
-                    held = side.x[i];
+                    held = x[i];
                 }
             }
-            side.work[i] = shape.crushDrive * held;
+            q[i] = shape.crushDrive * held;
         }
-        side.state.heldSample = held;
-        side.state.holdPhase = phase;
-        side.state.holdFactor = factor;
+        state->heldSample = held;
+        state->holdPhase = phase;
+        state->holdFactor = factor;
 
-        fastTanhBlock (side.work, n);
+        fastTanhBlock (q, n);
         for (int i = 0; i < n; ++i)
-            side.work[i] = quantise (unipolar (side.work[i]), shape.crush);
+            q[i] = quantise (unipolar (q[i]), shape.crush);
     }
+}
 
-    detail::blockDcAndMix (sides[0], sides[1], shape.crushMix, n);
+// Either algorithm over a whole block, finished here.
+inline void applyLofiBlock (State& stateL, State& stateR, float* left, float* right, int n, const Shape& shape, bool plus) noexcept
+{
+    BlockPass pass;
+    if (plus)
+        prepareLofiPlusBlock (stateL, stateR, left, right, n, shape, pass);
+    else
+        prepareLofiBlock (stateL, stateR, left, right, n, shape, pass);
+
+    if (pass.needsFinish())
+    {
+        for (int i = 0; i < n; ++i)
+            pass.finish (i, left[i], right[i]);
+        pass.end (stateL, stateR);
+    }
 }
 } // namespace ferrovane::lofi

@@ -44,53 +44,101 @@ void softClip (float* x, int n) noexcept
         x[i] = (x[i] - softClipOffset) * softClipScale;
 }
 
-void filterTaps (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+// The recursive steps before the LoFi stage in one loop, so they run alongside each other:
+// the high- and low-pass filters on the taps, and the duck's envelope of the input.
+template <bool highPassOn, bool lowPassOn, bool duckOn>
+void filterAndFollow (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* envelopes) noexcept
 {
-    const int n = c.length;
-    if (s.highPassOn && s.lowPassOn)
+    auto hpL = e.highPassL, hpR = e.highPassR, lpL = e.lowPassL, lpR = e.lowPassR;
+    float envelope = e.duckEnvelope;
+    const float attack = e.duckAttackCoef, release = e.duckReleaseCoef;
+    const auto highPass = s.highPass, lowPass = s.lowPass;
+
+    for (int i = 0; i < c.length; ++i)
     {
-        auto hpL = e.highPassL, hpR = e.highPassR, lpL = e.lowPassL, lpR = e.lowPassR;
-        for (int i = 0; i < n; ++i)
+        if constexpr (highPassOn)
         {
-            c.tapL[i] = lpL.process (hpL.process (c.tapL[i], s.highPass), s.lowPass);
-            c.tapR[i] = lpR.process (hpR.process (c.tapR[i], s.highPass), s.lowPass);
+            c.tapL[i] = hpL.process (c.tapL[i], highPass);
+            c.tapR[i] = hpR.process (c.tapR[i], highPass);
         }
-        e.highPassL = hpL;
-        e.highPassR = hpR;
-        e.lowPassL = lpL;
-        e.lowPassR = lpR;
-    }
-    else if (s.highPassOn || s.lowPassOn)
-    {
-        auto& filterL = s.highPassOn ? e.highPassL : e.lowPassL;
-        auto& filterR = s.highPassOn ? e.highPassR : e.lowPassR;
-        const auto coefficients = s.highPassOn ? s.highPass : s.lowPass;
-        auto fL = filterL, fR = filterR;
-        for (int i = 0; i < n; ++i)
+        if constexpr (lowPassOn)
         {
-            c.tapL[i] = fL.process (c.tapL[i], coefficients);
-            c.tapR[i] = fR.process (c.tapR[i], coefficients);
+            c.tapL[i] = lpL.process (c.tapL[i], lowPass);
+            c.tapR[i] = lpR.process (c.tapR[i], lowPass);
         }
-        filterL = fL;
-        filterR = fR;
+        if constexpr (duckOn)
+        {
+            const float level = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
+            envelope += (level - envelope) * (level > envelope ? attack : release);
+            envelopes[i] = envelope;
+        }
     }
 
-    sanitise (c.tapL, n);
-    sanitise (c.tapR, n);
+    e.highPassL = hpL;
+    e.highPassR = hpR;
+    e.lowPassL = lpL;
+    e.lowPassR = lpR;
+    e.duckEnvelope = envelope;
 }
 
-void degrade (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+void filterAndFollow (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+{
+    using Pass = void (*) (FerrovaneAudioProcessor&, const BlockSettings&, Chunk&, float*) noexcept;
+    static constexpr Pass passes[8] = {
+        filterAndFollow<false, false, false>, filterAndFollow<false, false, true>,
+        filterAndFollow<false, true, false>,  filterAndFollow<false, true, true>,
+        filterAndFollow<true, false, false>,  filterAndFollow<true, false, true>,
+        filterAndFollow<true, true, false>,   filterAndFollow<true, true, true>,
+    };
+    passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)] (e, s, c, envelopes);
+}
+
+// The recursive steps after the LoFi stage in one loop: LoFi's DC blockers (when the
+// block's LoFi pass left them), the width, the duck's gain, the air shelf and the fade.
+template <bool finishLofi>
+void shapeWet (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
+{
+    float shelfL = e.airShelfStateL, shelfR = e.airShelfStateR;
+    for (int i = 0; i < c.length; ++i)
+    {
+        float left = c.tapL[i], right = c.tapR[i];
+        if constexpr (finishLofi)
+            lofiPass.finish (i, left, right);
+
+        const float mid = 0.5f * (left + right);
+        const float side = 0.5f * (left - right) * s.width;
+        left = (mid + side) * duckGain[i];
+        right = (mid - side) * duckGain[i];
+
+        // A gentle lift of the top end.
+        shelfL += (left - shelfL) * s.shelfCoef;
+        shelfR += (right - shelfR) * s.shelfCoef;
+        left += 0.071519256f * (left - shelfL);
+        right += 0.071519256f * (right - shelfR);
+
+        c.tapL[i] = left * c.fade[i];
+        c.tapR[i] = right * c.fade[i];
+    }
+    e.airShelfStateL = shelfL;
+    e.airShelfStateR = shelfR;
+
+    if constexpr (finishLofi)
+        lofiPass.end (e.lofiStateL, e.lofiStateR);
+}
+
+// LoFi or LoFi+ up to its DC blockers, over the whole chunk while the amount stands still.
+// While the amount moves, the shape follows it sample by sample and the stage runs whole.
+void degrade (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept
 {
     if (s.lofiRamp.isSteady())
     {
         if (s.lofiPlus)
-            lofi::applyLofiPlusBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape);
+            lofi::prepareLofiPlusBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
         else
-            lofi::applyLofiBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape);
+            lofi::prepareLofiBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
         return;
     }
 
-    // While the amount moves, the shape follows it sample by sample.
     for (int i = 0; i < c.length; ++i)
     {
         const auto shape = lofi::makeShape (s.lofiRamp.at (c.start + i));
@@ -98,28 +146,6 @@ void degrade (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noex
             lofi::applyLofiPlus (e.lofiStateL, e.lofiStateR, c.tapL[i], c.tapR[i], shape);
         else
             lofi::applyLofi (e.lofiStateL, e.lofiStateR, c.tapL[i], c.tapR[i], shape);
-    }
-}
-
-void duckUnderInput (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
-{
-    float gain[chunkSize];
-    float envelope = e.duckEnvelope;
-    const float attack = e.duckAttackCoef, release = e.duckReleaseCoef;
-    for (int i = 0; i < c.length; ++i)
-    {
-        const float level = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
-        envelope += (level - envelope) * (level > envelope ? attack : release);
-        gain[i] = envelope;
-    }
-    e.duckEnvelope = envelope;
-
-    for (int i = 0; i < c.length; ++i)
-        gain[i] = std::exp (s.duckExponent * gain[i]);
-    for (int i = 0; i < c.length; ++i)
-    {
-        c.tapL[i] *= gain[i];
-        c.tapR[i] *= gain[i];
     }
 }
 } // namespace
@@ -130,42 +156,29 @@ void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, 
     float* wetL = c.tapL;
     float* wetR = c.tapR;
 
-    filterTaps (e, s, c);
-
-    if (s.lofi)
-        degrade (e, s, c);
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float mid = 0.5f * (wetL[i] + wetR[i]);
-        const float side = 0.5f * (wetL[i] - wetR[i]) * s.width;
-        wetL[i] = mid + side;
-        wetR[i] = mid - side;
-    }
-
+    // The duck's gain, 10^(-18 envelope / 20), from the envelope of the input.
+    float duckGain[chunkSize];
+    filterAndFollow (e, s, c, duckGain);
+    sanitise (wetL, n);
+    sanitise (wetR, n);
     if (s.duck)
-        duckUnderInput (e, s, c);
-
-    // A gentle lift of the top end.
-    float shelfL = e.airShelfStateL, shelfR = e.airShelfStateR;
-    for (int i = 0; i < n; ++i)
-    {
-        shelfL += (wetL[i] - shelfL) * s.shelfCoef;
-        shelfR += (wetR[i] - shelfR) * s.shelfCoef;
-        wetL[i] += 0.071519256f * (wetL[i] - shelfL);
-        wetR[i] += 0.071519256f * (wetR[i] - shelfR);
-    }
-    e.airShelfStateL = shelfL;
-    e.airShelfStateR = shelfR;
-
-    if (c.fading)
     {
         for (int i = 0; i < n; ++i)
-        {
-            wetL[i] *= c.fade[i];
-            wetR[i] *= c.fade[i];
-        }
+            duckGain[i] = std::exp (s.duckExponent * duckGain[i]);
     }
+    else
+    {
+        std::fill (duckGain, duckGain + n, 1.0f);
+    }
+
+    lofi::BlockPass lofiPass;
+    if (s.lofi)
+        degrade (e, s, c, lofiPass);
+
+    if (lofiPass.needsFinish())
+        shapeWet<true> (e, s, c, lofiPass, duckGain);
+    else
+        shapeWet<false> (e, s, c, lofiPass, duckGain);
 
     softClip (wetL, n);
     softClip (wetR, n);

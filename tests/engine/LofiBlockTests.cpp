@@ -72,10 +72,7 @@ TEST (LofiBlock, MatchesTheSampleBySampleStagesBitForBit)
         for (size_t start = 0, k = 0; start < left.size(); ++k)
         {
             const int n = (int) std::min<size_t> (1 + (k * 7) % lofi::maxBlockLength, left.size() - start);
-            if (c.plus)
-                lofi::applyLofiPlusBlock (blockL, blockR, blockLeft.data() + start, blockRight.data() + start, n, shape);
-            else
-                lofi::applyLofiBlock (blockL, blockR, blockLeft.data() + start, blockRight.data() + start, n, shape);
+            lofi::applyLofiBlock (blockL, blockR, blockLeft.data() + start, blockRight.data() + start, n, shape, c.plus);
             start += (size_t) n;
         }
 
