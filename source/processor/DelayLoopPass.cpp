@@ -28,49 +28,35 @@ inline float nextFade (int& remaining, int& length) noexcept
     return p * p * (3.0f - 2.0f * p);
 }
 
-// Wow and flutter: the read positions' modulation while LoFi is on, written to modL/R.
-// The wow is a slow sine (the right side 0.7 rad ahead), the flutter low-passed noise.
-void modulate (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* modL, float* modR) noexcept
+// The wow: a slow sine, the right side 0.7 rad ahead, for each sample of the chunk.
+void wowSines (FerrovaneAudioProcessor& e, const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept
 {
-    float phase = e.wowPhase, noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
-    juce::uint32 seed = e.noiseSeed;
-
+    float phase = e.wowPhase;
     for (int i = 0; i < c.length; ++i)
     {
         phase += s.wowStep;
         if (phase > twoPi)
             phase -= twoPi;
-        modL[i] = phase;
-        modR[i] = phase + 0.7f;
+        sineL[i] = phase;
+        sineR[i] = phase + 0.7f;
     }
-    fastSineBlock (modL, c.length);
-    fastSineBlock (modR, c.length);
-
-    for (int i = 0; i < c.length; ++i)
-    {
-        const auto a = noise::xorshift (seed);
-        const auto b = noise::xorshift (a);
-        seed = b;
-        noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
-        noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
-        modL[i] = noiseL * s.flutterDepth + modL[i] * s.wowDepth;
-        modR[i] = noiseR * s.flutterDepth + modR[i] * s.wowDepth;
-    }
-
     e.wowPhase = phase;
-    e.wowNoiseL = noiseL;
-    e.wowNoiseR = noiseR;
-    e.noiseSeed = seed;
+
+    fastSineBlock (sineL, c.length);
+    fastSineBlock (sineR, c.length);
 }
 
-// Glides the read positions towards their targets (with wow and flutter when LoFi is on)
-// and gives each sample its loop gain, boosted while the time moves.
+// Glides the read positions towards their targets, with wow and flutter (low-passed noise)
+// while LoFi is on, and gives each sample its loop gain, boosted while the time moves.
+template <bool modulated>
 void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
 {
-    float modL[chunkSize] = {}, modR[chunkSize] = {};
-    if (s.modulate)
-        modulate (e, s, c, modL, modR);
+    float sineL[chunkSize], sineR[chunkSize];
+    if constexpr (modulated)
+        wowSines (e, s, c, sineL, sineR);
 
+    float noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
+    juce::uint32 seed = e.noiseSeed;
     float readL = e.readPositionL, readR = e.readPositionR;
     float targetL = e.lastTargetPositionL, targetR = e.lastTargetPositionR;
     const float maxPosition = s.maxPosition;
@@ -84,8 +70,20 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
 
     for (int i = 0; i < c.length; ++i)
     {
-        targetL = clampPosition ((steady ? steadyL : smootherL.getNextValue()) + modL[i]);
-        targetR = clampPosition ((steady ? steadyR : smootherR.getNextValue()) + modR[i]);
+        float modL = 0.0f, modR = 0.0f;
+        if constexpr (modulated)
+        {
+            const auto a = noise::xorshift (seed);
+            const auto b = noise::xorshift (a);
+            seed = b;
+            noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
+            noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
+            modL = noiseL * s.flutterDepth + sineL[i] * s.wowDepth;
+            modR = noiseR * s.flutterDepth + sineR[i] * s.wowDepth;
+        }
+
+        targetL = clampPosition ((steady ? steadyL : smootherL.getNextValue()) + modL);
+        targetR = clampPosition ((steady ? steadyR : smootherR.getNextValue()) + modR);
         const float dL = targetL - readL;
         const float dR = targetR - readR;
         const float dist = std::max (std::abs (dL), std::abs (dR));
@@ -103,6 +101,9 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
     e.readPositionR = readR;
     e.lastTargetPositionL = targetL;
     e.lastTargetPositionR = targetR;
+    e.wowNoiseL = noiseL;
+    e.wowNoiseR = noiseR;
+    e.noiseSeed = seed;
 }
 
 // The end of the run of samples from `from` whose taps are all older than the run itself,
@@ -125,12 +126,20 @@ int endOfReadableRun (const FerrovaneAudioProcessor::DelayLine& lineL, const Fer
     return end;
 }
 
-// What goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
-void writeGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+// The taps of a run (one read per side gives both the wet and the feedback tap) and what
+// goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
+void runGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
+    const auto& lineL = *e.wetDelayL;
+    const auto& lineR = *e.wetDelayR;
     float lowpassL = e.feedbackLowpassL, lowpassR = e.feedbackLowpassR;
     const float coef = e.feedbackLowpassCoef;
     int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
+
+    for (int i = from; i < to; ++i)
+        c.tapL[i] = sanitise (lineL.readAhead (c.positionL[i], i - from));
+    for (int i = from; i < to; ++i)
+        c.tapR[i] = sanitise (lineR.readAhead (c.positionR[i], i - from));
 
     for (int i = from; i < to; ++i)
     {
@@ -153,10 +162,14 @@ void writeGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk&
     e.wetFadeLength = fadeLength;
 }
 
-// What goes back into the lines above 100 %: DC blocked, through the tanh limiter with its
-// make-up gain, and cleared by the silence detector once nothing is left in flight.
-void writeRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+// The taps of a run and what goes back into the lines above 100 %: DC blocked, through
+// the tanh limiter with its make-up gain, and cleared by the silence detector once nothing
+// is left in flight.
+void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
+    const auto& lineL = *e.wetDelayL;
+    const auto& lineR = *e.wetDelayR;
+    bool linesCleared = false;
     float dcInL = e.loopDcInL, dcOutL = e.loopDcOutL, dcInR = e.loopDcInR, dcOutR = e.loopDcOutR;
     int silentSamples = e.loopSilentSamples;
     bool silenced = e.loopSilenced;
@@ -166,8 +179,14 @@ void writeRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk
 
     for (int i = from; i < to; ++i)
     {
+        // Once the detector has cleared the lines, every later tap of the run reads them
+        // cleared (the run's own pushes are never among its taps).
+        const float fbL = linesCleared ? 0.0f : sanitise (lineL.readAhead (c.positionL[i], i - from));
+        const float fbR = linesCleared ? 0.0f : sanitise (lineR.readAhead (c.positionR[i], i - from));
+        c.tapL[i] = fbL;
+        c.tapR[i] = fbR;
+
         const float inL = c.inL[i], inR = c.inR[i];
-        const float fbL = c.tapL[i], fbR = c.tapR[i];
         const float gb = c.loopGain[i];
         float writeL = s.pingpong ? 0.5f * (inL + inR) + gb * fbR : inL + gb * fbL;
         float writeR = s.pingpong ? fbL : inR + gb * fbR;
@@ -181,12 +200,10 @@ void writeRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk
             const int silenceLimit = hold + (int) std::ceil (std::max (c.positionL[i], c.positionR[i]));
             if (! silenced && ++silentSamples >= silenceLimit && hold >= 1)
             {
-                // The lines are cleared before this sample's push; every later tap of the
-                // run would have read the cleared lines.
+                // The lines are cleared before this sample's push.
                 silenced = true;
                 c.restart[i] = true;
-                std::fill (c.tapL + i + 1, c.tapL + to, 0.0f);
-                std::fill (c.tapR + i + 1, c.tapR + to, 0.0f);
+                linesCleared = true;
                 fadeRemaining = fadeLength = 0;
                 dcInL = dcOutL = dcInR = dcOutR = 0.0f;
             }
@@ -246,7 +263,10 @@ void writeRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk
 
 void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
 {
-    glideReadPositions (e, s, c);
+    if (s.modulate)
+        glideReadPositions<true> (e, s, c);
+    else
+        glideReadPositions<false> (e, s, c);
 
     auto& lineL = *e.wetDelayL;
     auto& lineR = *e.wetDelayR;
@@ -256,16 +276,9 @@ void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c)
     {
         const int to = endOfReadableRun (lineL, lineR, c, from);
 
-        // One read per side gives both the wet and the feedback tap.
-        for (int i = from; i < to; ++i)
-        {
-            c.tapL[i] = sanitise (lineL.readAhead (c.positionL[i], i - from));
-            c.tapR[i] = sanitise (lineR.readAhead (c.positionR[i], i - from));
-        }
-
         if (runaway)
         {
-            writeRunawayLoop (e, s, c, from, to);
+            runRunawayLoop (e, s, c, from, to);
 
             int pushed = from;
             for (int i = from; i < to; ++i)
@@ -284,7 +297,7 @@ void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c)
         }
         else
         {
-            writeGentleLoop (e, s, c, from, to);
+            runGentleLoop (e, s, c, from, to);
             lineL.push (c.writeL + from, to - from);
             lineR.push (c.writeR + from, to - from);
         }
