@@ -68,6 +68,17 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
     const bool steady = ! smootherL.isSmoothing() && ! smootherR.isSmoothing();
     const float steadyL = smootherL.getTargetValue(), steadyR = smootherR.getTargetValue();
 
+    // Resting on the target: nothing moves for the whole chunk.
+    if (! modulated && steady && clampPosition (steadyL) == readL && clampPosition (steadyR) == readR)
+    {
+        std::fill (c.positionL, c.positionL + c.length, readL);
+        std::fill (c.positionR, c.positionR + c.length, readR);
+        std::fill (c.loopGain, c.loopGain + c.length, s.loopGain);
+        e.lastTargetPositionL = readL;
+        e.lastTargetPositionR = readR;
+        return;
+    }
+
     for (int i = 0; i < c.length; ++i)
     {
         float modL = 0.0f, modR = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "AudioMath.h"
 #include "EngineNoise.h"
+#include "FastExp.h"
 #include "FastTanh.h"
 
 #include <algorithm>
@@ -164,7 +165,8 @@ void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, 
     if (s.duck)
     {
         for (int i = 0; i < n; ++i)
-            duckGain[i] = std::exp (s.duckExponent * duckGain[i]);
+            duckGain[i] *= s.duckExponent;
+        fastExpBlock (duckGain, n);
     }
     else
     {
