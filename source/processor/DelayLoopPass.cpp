@@ -137,20 +137,25 @@ int endOfReadableRun (const FerrovaneAudioProcessor::DelayLine& lineL, const Fer
     return end;
 }
 
+// One read per side gives both the wet and the feedback tap.
+void readTaps (const FerrovaneAudioProcessor::DelayLine& lineL, const FerrovaneAudioProcessor::DelayLine& lineR, Chunk& c,
+               int from, int to) noexcept
+{
+    lineL.readAheadRun (c.positionL + from, c.tapL + from, to - from);
+    lineR.readAheadRun (c.positionR + from, c.tapR + from, to - from);
+    sanitise (c.tapL + from, to - from);
+    sanitise (c.tapR + from, to - from);
+}
+
 // The taps of a run (one read per side gives both the wet and the feedback tap) and what
 // goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
 void runGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
-    const auto& lineL = *e.wetDelayL;
-    const auto& lineR = *e.wetDelayR;
     float lowpassL = e.feedbackLowpassL, lowpassR = e.feedbackLowpassR;
     const float coef = e.feedbackLowpassCoef;
     int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
 
-    for (int i = from; i < to; ++i)
-        c.tapL[i] = sanitise (lineL.readAhead (c.positionL[i], i - from));
-    for (int i = from; i < to; ++i)
-        c.tapR[i] = sanitise (lineR.readAhead (c.positionR[i], i - from));
+    readTaps (*e.wetDelayL, *e.wetDelayR, c, from, to);
 
     for (int i = from; i < to; ++i)
     {
@@ -178,8 +183,7 @@ void runGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c
 // is left in flight.
 void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
-    const auto& lineL = *e.wetDelayL;
-    const auto& lineR = *e.wetDelayR;
+    readTaps (*e.wetDelayL, *e.wetDelayR, c, from, to);
     bool linesCleared = false;
     float dcInL = e.loopDcInL, dcOutL = e.loopDcOutL, dcInR = e.loopDcInR, dcOutR = e.loopDcOutR;
     int silentSamples = e.loopSilentSamples;
@@ -192,10 +196,9 @@ void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& 
     {
         // Once the detector has cleared the lines, every later tap of the run reads them
         // cleared (the run's own pushes are never among its taps).
-        const float fbL = linesCleared ? 0.0f : sanitise (lineL.readAhead (c.positionL[i], i - from));
-        const float fbR = linesCleared ? 0.0f : sanitise (lineR.readAhead (c.positionR[i], i - from));
-        c.tapL[i] = fbL;
-        c.tapR[i] = fbR;
+        if (linesCleared)
+            c.tapL[i] = c.tapR[i] = 0.0f;
+        const float fbL = c.tapL[i], fbR = c.tapR[i];
 
         const float inL = c.inL[i], inR = c.inR[i];
         const float gb = c.loopGain[i];

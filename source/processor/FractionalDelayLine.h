@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -60,39 +61,26 @@ public:
     // taps (see canReadAhead). Lets a block read all its taps before it pushes.
     float readAhead (float delayInSamples, int samplesAhead) const noexcept
     {
-        const float d = delayInSamples > 1.0f ? std::min (delayInSamples, (float) maximumDelay) : 1.0f;
-        const int whole = (int) d;
-        const float frac = (d - (float) whole) + 1.0f;
+        int whole;
+        float frac, c[4];
+        weightsFor (delayInSamples, whole, frac, c);
+        return interpolate (tapsAt (whole, samplesAhead), frac, c);
+    }
 
-        // Ages counted from now: the taps sit samplesAhead further back than they will.
-        const auto ahead = (std::uint64_t) samplesAhead;
-        const auto newest = (std::uint64_t) whole - 1 - ahead;
-        const auto oldest = newest + 3;
-        float v1, v2, v3, v4;
-        if (newest >= 1 && oldest <= pushedSinceClear)
+    // readAhead (delays[i], i) for each i below n: the taps of a run of samples, read
+    // before the run is pushed. The weights are worked out for the whole run first.
+    void readAheadRun (const float* delays, float* out, int n) const noexcept
+    {
+        for (int start = 0; start < n; start += maxRun)
         {
-            v1 = ring[(writeIndex - newest) & mask];
-            v2 = ring[(writeIndex - newest - 1) & mask];
-            v3 = ring[(writeIndex - newest - 2) & mask];
-            v4 = ring[(writeIndex - newest - 3) & mask];
+            const int count = std::min (maxRun, n - start);
+            int whole[maxRun];
+            float frac[maxRun], c[maxRun][4];
+            for (int i = 0; i < count; ++i)
+                weightsFor (delays[start + i], whole[i], frac[i], c[i]);
+            for (int i = 0; i < count; ++i)
+                out[start + i] = interpolate (tapsAt (whole[i], start + i), frac[i], c[i]);
         }
-        else
-        {
-            v1 = sampleAged (newest, ahead);
-            v2 = sampleAged (newest + 1, ahead);
-            v3 = sampleAged (newest + 2, ahead);
-            v4 = sampleAged (newest + 3, ahead);
-        }
-
-        const float d1 = frac - 1.0f;
-        const float d2 = frac - 2.0f;
-        const float d3 = frac - 3.0f;
-        constexpr float sixth = 1.0f / 6.0f;
-        const float c1 = -d1 * d2 * d3 * sixth;
-        const float c2 = d2 * d3 * 0.5f;
-        const float c3 = -d1 * d3 * 0.5f;
-        const float c4 = d1 * d2 * sixth;
-        return v1 * c1 + frac * (v2 * c2 + v3 * c3 + v4 * c4);
     }
 
     // True when a read at this delay, samplesAhead places later, takes none of the samples
@@ -124,6 +112,46 @@ public:
     }
 
 private:
+    static constexpr int maxRun = 64;
+
+    // Third-order Lagrange weights for a delay, kept within 1 .. the maximum delay (a NaN
+    // reads at 1).
+    void weightsFor (float delayInSamples, int& whole, float& frac, float* c) const noexcept
+    {
+        const float longest = std::min (delayInSamples, (float) maximumDelay);
+        const float d = longest > 1.0f ? longest : 1.0f;
+        whole = (int) d;
+        frac = (d - (float) whole) + 1.0f;
+
+        const float d1 = frac - 1.0f;
+        const float d2 = frac - 2.0f;
+        const float d3 = frac - 3.0f;
+        constexpr float sixth = 1.0f / 6.0f;
+        c[0] = -d1 * d2 * d3 * sixth;
+        c[1] = d2 * d3 * 0.5f;
+        c[2] = -d1 * d3 * 0.5f;
+        c[3] = d1 * d2 * sixth;
+    }
+
+    static float interpolate (const std::array<float, 4>& v, float frac, const float* c) noexcept
+    {
+        return v[0] * c[0] + frac * (v[1] * c[1] + v[2] * c[2] + v[3] * c[3]);
+    }
+
+    // The four samples around a whole delay, samplesAhead places later.
+    std::array<float, 4> tapsAt (int whole, int samplesAhead) const noexcept
+    {
+        // Ages counted from now: the taps sit samplesAhead further back than they will.
+        const auto ahead = (std::uint64_t) samplesAhead;
+        const auto newest = (std::uint64_t) whole - 1 - ahead;
+        if (newest >= 1 && newest + 3 <= pushedSinceClear)
+            return { ring[(writeIndex - newest) & mask], ring[(writeIndex - newest - 1) & mask],
+                     ring[(writeIndex - newest - 2) & mask], ring[(writeIndex - newest - 3) & mask] };
+
+        return { sampleAged (newest, ahead), sampleAged (newest + 1, ahead), sampleAged (newest + 2, ahead),
+                 sampleAged (newest + 3, ahead) };
+    }
+
     // The sample pushed `age` samples ago, 0 when it was pushed before the last clear.
     // Age 0 is the slot the next push overwrites: the oldest sample in the ring. Ages are
     // judged as they will be `ahead` samples later, when that many more will have been

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 // The delay line read ahead of its pushes, and pushed a block at a time, against the same
@@ -105,4 +106,20 @@ TEST (DelayLine, BlockPushMatchesSinglePushesAcrossTheWrap)
         for (float d = 1.0f; d <= 40.0f; d += 0.5f)
             ASSERT_EQ (lines.batched.read (d), lines.stepped.read (d)) << "delay " << d;
     }
+}
+
+// A run read at once gives each sample's own read ahead, for runs longer than the line
+// works out at a time and delays out of range.
+TEST (DelayLine, RunReadMatchesReadsOneByOne)
+{
+    LinePair lines (300, 250);
+    std::vector<float> delays;
+    for (int i = 0; i < 150; ++i)
+        delays.push_back (i % 17 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                      : (i % 13 == 0 ? 500.0f : (i % 11 == 0 ? -3.0f : (float) i * 0.37f + 0.5f)));
+
+    std::vector<float> run (delays.size());
+    lines.batched.readAheadRun (delays.data(), run.data(), (int) delays.size());
+    for (size_t i = 0; i < delays.size(); ++i)
+        EXPECT_EQ (run[i], lines.stepped.readAhead (delays[i], (int) i)) << "sample " << i;
 }
