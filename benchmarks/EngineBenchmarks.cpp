@@ -222,10 +222,14 @@ BENCHMARK (processBlockCost)
 BENCHMARK (engineDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fourJuceDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);
 
+// A fixed count: each timed block needs several untimed ones around it, and a timed block
+// of well under a microsecond would otherwise take millions of rounds to fill the default
+// measuring time.
 BENCHMARK (oneOffEventCost)
     ->ArgNames ({ "rate", "event" })
     ->ArgsProduct ({ { 48000, 192000 }, { (int) Event::powerOff, (int) Event::firstBypassedBlock, (int) Event::transportStart } })
     ->UseManualTime()
+    ->Iterations (5000)
     ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
