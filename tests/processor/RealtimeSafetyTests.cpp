@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -192,6 +194,30 @@ TEST_F (AudioThread, EveryParameterAtItsEdgesAndBetween)
         setPlain (processor, p.id, p.defaultValue);
     }
     expectNoAllocation ("parameter sweep");
+}
+
+// The delay memory is paged in when preparing: writing through the whole ring (just over
+// ten seconds of audio) faults no page in on the audio thread.
+TEST_F (AudioThread, ProcessingFaultsNoPageIn)
+{
+    auto minorFaults = []
+    {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+
+    for (int b = 0; b < 4; ++b)
+        block();
+
+    long faults = 0;
+    for (int b = 0; b < (int) (10.5 * 44100.0) / maxBlock; ++b)
+    {
+        const auto before = minorFaults();
+        processor.processBlock (buffer, midi);
+        faults += minorFaults() - before;
+    }
+    EXPECT_EQ (faults, 0);
 }
 
 TEST_F (AudioThread, FiltersMovingEveryBlock)
