@@ -171,7 +171,9 @@ TEST (WetChain, MixLaw)
             EXPECT_NEAR (out.left[1000], c.dryGain * -0.25, 1.0e-6);
             EXPECT_NEAR (area (out.left, echoStart, 160), c.wetGain * wetArea, 1.0e-5);
             if (c.exactlyWet)
+            {
                 EXPECT_EQ (out.left[0], 0.0f);
+            }
         }
     }
 }

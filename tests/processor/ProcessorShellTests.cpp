@@ -140,7 +140,9 @@ TEST_F (ProcessorShell, TheStateBlobIsJuceBinaryXmlOfTheParameterTree)
         EXPECT_EQ (child->getTagName(), "PARAM");
         ids.add (child->getStringAttribute ("id"));
         if (child->getStringAttribute ("id") == "mix")
+        {
             EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), 0.25f) << "plain, not normalised";
+        }
     }
     for (const auto& expected : expectedParameters)
         EXPECT_TRUE (ids.contains (expected.id)) << expected.id;

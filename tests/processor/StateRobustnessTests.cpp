@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P (Blobs, RejectedBlobs, ::testing::Values (
         auto b = validBlob();
         b[40] = 0;
         return b; } }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });
 
 TEST_F (StateRobustness, ANullPointerOrNegativeSizeChangesNothing)
 {
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P (Values, DamagedValues, ::testing::Values (
     DamagedValueCase { "unknown and duplicate ids", "<PARAM id=\"volume\" value=\"1\"/><PARAM id=\"mix\" value=\"0.1\"/>"
                                                     "<PARAM id=\"mix\" value=\"0.7\"/><PARAM value=\"0.3\"/>" },
     DamagedValueCase { "foreign children", "<EDITOR width=\"-1\"/><PARAM/>text" }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });
 
 TEST_F (StateRobustness, ValuesThatAreNotFiniteTakeTheirDefaults)
 {
