@@ -1,18 +1,13 @@
 #include "FastExp.h"
 
-#include "CpuFeatures.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include "BlockKernels.h"
 
 namespace ferrovane::exp_detail
 {
 namespace
 {
-using Float4 = float __attribute__ ((vector_size (16)));
-using Double4 = double __attribute__ ((vector_size (32)));
-using Int4 = std::int64_t __attribute__ ((vector_size (32)));
+using block_kernels::Double4;
+using block_kernels::Int4;
 
 // e^x = 2^k e^g with k whole and |g| <= ln 2 / 2; e^g from its Taylor series to g^9
 // (relative error below 1e-10). ln 2 is split in two so that g is exact to double
@@ -46,44 +41,14 @@ __attribute__ ((always_inline)) inline void expOf (Double4& x) noexcept
     const Double4 expm1g = g + g * g * p;
     x = scale * expm1g + scale;
 }
-
-// Compiled once for each instruction set; the same IEEE operations in each (AVX2 brings no
-// fused multiply-add), so every version gives the same bits.
-__attribute__ ((always_inline)) inline void expBlock (float* data, int n) noexcept
-{
-    auto expOfFour = [] (float* four) noexcept
-    {
-        Float4 x;
-        std::memcpy (&x, four, sizeof x);
-        Double4 wide = __builtin_convertvector (x, Double4);
-        expOf (wide);
-        x = __builtin_convertvector (wide, Float4);
-        std::memcpy (four, &x, sizeof x);
-    };
-
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        expOfFour (data + i);
-
-    if (i < n)
-    {
-        float rest[4] = {};
-        std::copy (data + i, data + n, rest);
-        expOfFour (rest);
-        std::copy (rest, rest + (n - i), data + i);
-    }
-}
 } // namespace
 
-void expBlockPortable (float* data, int n) noexcept { expBlock (data, n); }
+void expBlockPortable (float* data, int n) noexcept { block_kernels::inFours<expOf> (data, n); }
 
-FERROVANE_TARGET_AVX2 void expBlockAvx2 (float* data, int n) noexcept { expBlock (data, n); }
+FERROVANE_TARGET_AVX2 void expBlockAvx2 (float* data, int n) noexcept { block_kernels::inFours<expOf> (data, n); }
 } // namespace ferrovane::exp_detail
 
 void ferrovane::fastExpBlock (float* data, int n) noexcept
 {
-    if (cpu::hasAvx2())
-        exp_detail::expBlockAvx2 (data, n);
-    else
-        exp_detail::expBlockPortable (data, n);
+    block_kernels::runBest (exp_detail::expBlockPortable, exp_detail::expBlockAvx2, data, n);
 }

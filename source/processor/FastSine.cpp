@@ -1,18 +1,13 @@
 #include "FastSine.h"
 
-#include "CpuFeatures.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include "BlockKernels.h"
 
 namespace ferrovane::sine_detail
 {
 namespace
 {
-using Float4 = float __attribute__ ((vector_size (16)));
-using Double4 = double __attribute__ ((vector_size (32)));
-using Int4 = std::int64_t __attribute__ ((vector_size (32)));
+using block_kernels::Double4;
+using block_kernels::Int4;
 
 // x = k pi + r with k whole and |r| <= pi / 2, so sin x = (-1)^k sin r, and sin r from its
 // Taylor series to r^17 (the first term left out is below 5e-14 on that range). pi is
@@ -43,44 +38,14 @@ __attribute__ ((always_inline)) inline void sineOf (Double4& x) noexcept
     sBits ^= (kBits & 1) << 63;
     std::memcpy (&x, &sBits, sizeof x);
 }
-
-// Compiled once for each instruction set; the same IEEE operations in each (AVX2 brings no
-// fused multiply-add), so every version gives the same bits.
-__attribute__ ((always_inline)) inline void sineBlock (float* data, int n) noexcept
-{
-    auto sineOfFour = [] (float* four) noexcept
-    {
-        Float4 x;
-        std::memcpy (&x, four, sizeof x);
-        Double4 wide = __builtin_convertvector (x, Double4);
-        sineOf (wide);
-        x = __builtin_convertvector (wide, Float4);
-        std::memcpy (four, &x, sizeof x);
-    };
-
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        sineOfFour (data + i);
-
-    if (i < n)
-    {
-        float rest[4] = {};
-        std::copy (data + i, data + n, rest);
-        sineOfFour (rest);
-        std::copy (rest, rest + (n - i), data + i);
-    }
-}
 } // namespace
 
-void sineBlockPortable (float* data, int n) noexcept { sineBlock (data, n); }
+void sineBlockPortable (float* data, int n) noexcept { block_kernels::inFours<sineOf> (data, n); }
 
-FERROVANE_TARGET_AVX2 void sineBlockAvx2 (float* data, int n) noexcept { sineBlock (data, n); }
+FERROVANE_TARGET_AVX2 void sineBlockAvx2 (float* data, int n) noexcept { block_kernels::inFours<sineOf> (data, n); }
 } // namespace ferrovane::sine_detail
 
 void ferrovane::fastSineBlock (float* data, int n) noexcept
 {
-    if (cpu::hasAvx2())
-        sine_detail::sineBlockAvx2 (data, n);
-    else
-        sine_detail::sineBlockPortable (data, n);
+    block_kernels::runBest (sine_detail::sineBlockPortable, sine_detail::sineBlockAvx2, data, n);
 }

@@ -21,8 +21,6 @@ namespace tanh_detail
 {
     using Double2 = double __attribute__ ((vector_size (16)));
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
-    using Double4 = double __attribute__ ((vector_size (32)));
-    using Int4 = std::int64_t __attribute__ ((vector_size (32)));
 
     // m / (m + 2) for y = 2|x|, per lane, in place; Real is double or a vector of doubles,
     // Int the matching integer.

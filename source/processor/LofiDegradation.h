@@ -4,6 +4,7 @@
 #include "PluginProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -237,6 +238,12 @@ private:
     friend void prepareLofiPlusBlock (State&, State&, float*, float*, int, const Shape&, BlockPass&) noexcept;
     friend void prepareLofiBlock (State&, State&, float*, float*, int, const Shape&, BlockPass&) noexcept;
 
+    // Each side's state, signal, work buffer and reset flags, for a loop over both sides.
+    std::array<std::tuple<State*, float*, float*, bool*>, 2> sides (State& stateL, State& stateR, float* left, float* right) noexcept
+    {
+        return { std::tuple { &stateL, left, quantisedL, resetL }, std::tuple { &stateR, right, quantisedR, resetR } };
+    }
+
     void begin (const State& stateL, const State& stateR, float mixAmount) noexcept
     {
         finishing = true;
@@ -318,10 +325,9 @@ inline void prepareLofiBlock (State& stateL, State& stateR, float* left, float* 
     if (shape.holdFactor <= 1.001f)
     {
         pass.finishing = false;
-        for (auto [state, x, y] : { std::tuple { &stateL, left, pass.quantisedL }, std::tuple { &stateR, right, pass.quantisedR } })
+        for (auto [state, x, y, reset] : pass.sides (stateL, stateR, left, right))
         {
             bool lastReset = false;
-            bool* reset = x == left ? pass.resetL : pass.resetR;
             for (int i = 0; i < n; ++i)
             {
                 reset[i] = detail::isSilentStep (x[i], state->heldSample);
@@ -345,9 +351,8 @@ inline void prepareLofiBlock (State& stateL, State& stateR, float* left, float* 
     }
 
     pass.begin (stateL, stateR, shape.crushMix);
-    for (auto [state, x, q] : { std::tuple { &stateL, left, pass.quantisedL }, std::tuple { &stateR, right, pass.quantisedR } })
+    for (auto [state, x, q, reset] : pass.sides (stateL, stateR, left, right))
     {
-        bool* reset = x == left ? pass.resetL : pass.resetR;
         float held = state->heldSample, phase = state->holdPhase, factor = state->holdFactor;
         for (int i = 0; i < n; ++i)
         {

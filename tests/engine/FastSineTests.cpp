@@ -1,33 +1,20 @@
-#include "processor/CpuFeatures.h"
+#include "BlockFunctionTestSupport.h"
 #include "processor/FastSine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 // The oscillators' sine against the correctly rounded float of the double-precision sine.
+using namespace block_function_test;
+
 namespace
 {
-std::int64_t ulpDistance (float a, float b)
+std::vector<BlockFunction> sineVersions()
 {
-    std::int32_t ia, ib;
-    std::memcpy (&ia, &a, sizeof ia);
-    std::memcpy (&ib, &b, sizeof ib);
-    // Across zero the patterns of the two signs are far apart; compare them as ordered values.
-    auto ordered = [] (std::int32_t i) { return i < 0 ? (std::int64_t) std::numeric_limits<std::int32_t>::min() - i : (std::int64_t) i; };
-    return std::abs (ordered (ia) - ordered (ib));
-}
-
-std::vector<void (*) (float*, int) noexcept> sineVersions()
-{
-    std::vector<void (*) (float*, int) noexcept> versions { ferrovane::fastSineBlock, ferrovane::sine_detail::sineBlockPortable };
-    if (ferrovane::cpu::hasAvx2())
-        versions.push_back (ferrovane::sine_detail::sineBlockAvx2);
-    return versions;
+    return versions (ferrovane::fastSineBlock, ferrovane::sine_detail::sineBlockPortable, ferrovane::sine_detail::sineBlockAvx2);
 }
 } // namespace
 
@@ -35,41 +22,11 @@ std::vector<void (*) (float*, int) noexcept> sineVersions()
 // in blocks of every length from 1 to 64 so that each place in a group of four is used.
 TEST (FastSine, WithinOneUlpOverTheOscillatorsRange)
 {
-    std::uint32_t first, last;
-    const float from = 1.0e-30f, to = 8.0f;
-    std::memcpy (&first, &from, sizeof first);
-    std::memcpy (&last, &to, sizeof last);
-
-    std::vector<float> values;
-    for (std::uint32_t bits = first; bits <= last; bits += 1024)
-    {
-        float x;
-        std::memcpy (&x, &bits, sizeof x);
-        values.push_back (x);
-        values.push_back (-x);
-    }
-
+    const auto values = sweepBothSigns (1.0e-30f, 8.0f, 1024);
     for (auto* version : sineVersions())
     {
-        std::int64_t worst = 0;
-        float worstAt = 0.0f;
-        for (size_t start = 0, length = 1; start < values.size(); start += length, length = length % 64 + 1)
-        {
-            std::vector<float> block (values.begin() + (std::ptrdiff_t) start,
-                                      values.begin() + (std::ptrdiff_t) std::min (values.size(), start + length));
-            auto result = block;
-            version (result.data(), (int) result.size());
-            for (size_t i = 0; i < block.size(); ++i)
-            {
-                const auto error = ulpDistance (result[i], (float) std::sin ((double) block[i]));
-                if (error > worst)
-                {
-                    worst = error;
-                    worstAt = block[i];
-                }
-            }
-        }
-        EXPECT_LE (worst, 1) << "worst at " << worstAt;
+        const auto worst = worstInBlocks (version, values, [] (float x) { return (float) std::sin ((double) x); });
+        EXPECT_LE (worst.ulps, 1) << "worst at " << worst.at;
     }
 }
 

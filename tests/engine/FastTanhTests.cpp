@@ -1,4 +1,4 @@
-#include "processor/CpuFeatures.h"
+#include "BlockFunctionTestSupport.h"
 #include "processor/FastTanh.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +10,16 @@
 #include <vector>
 
 // The engine's tanh against the correctly rounded float of the double-precision tanh.
+using namespace block_function_test;
+
 namespace
 {
-// Distance in units in the last place between two finite floats of the same sign.
-std::int64_t ulpDistance (float a, float b)
-{
-    std::int32_t ia, ib;
-    std::memcpy (&ia, &a, sizeof ia);
-    std::memcpy (&ib, &b, sizeof ib);
-    return std::abs ((std::int64_t) ia - (std::int64_t) ib);
-}
-
 float reference (float x) { return (float) std::tanh ((double) x); }
+
+std::vector<BlockFunction> tanhVersions()
+{
+    return versions (ferrovane::fastTanhBlock, ferrovane::tanh_detail::tanhBlockPortable, ferrovane::tanh_detail::tanhBlockAvx2);
+}
 } // namespace
 
 // Every float from 1e-30 to 12 in steps of 64 ulp (about 2.5 million values), both signs,
@@ -31,10 +29,7 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
     std::int64_t worst = 0, pairMismatches = 0, blockMismatches = 0;
     std::vector<float> block;
     // The chosen block version, and each version this processor can run.
-    std::vector<void (*) (float*, int) noexcept> blockVersions { ferrovane::fastTanhBlock,
-                                                                 ferrovane::tanh_detail::tanhBlockPortable };
-    if (ferrovane::cpu::hasAvx2())
-        blockVersions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
+    const auto blockVersions = tanhVersions();
 
     auto checkBlock = [&block, &blockMismatches, &blockVersions]
     {
@@ -122,11 +117,7 @@ TEST (FastTanh, BlockVersionsKeepTheSpecialValues)
     const std::vector<float> specials { 0.0f, -0.0f, 1.0e-40f, -1.0e-40f, 9.5f, -20.0f, std::numeric_limits<float>::max(),
                                         inf, -inf, std::numeric_limits<float>::quiet_NaN(), 0.5f };
 
-    std::vector<void (*) (float*, int) noexcept> versions { ferrovane::fastTanhBlock, ferrovane::tanh_detail::tanhBlockPortable };
-    if (ferrovane::cpu::hasAvx2())
-        versions.push_back (ferrovane::tanh_detail::tanhBlockAvx2);
-
-    for (auto* version : versions)
+    for (auto* version : tanhVersions())
     {
         for (size_t shift = 0; shift < 4; ++shift)
         {
