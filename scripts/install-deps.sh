@@ -4,7 +4,10 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    juce-modules-source                     # JUCE 7 modules, CMake package and juceaide
+    libasound2-dev libjack-jackd2-dev       # JUCE (vendored in third_party/JUCE): audio devices
+    libfreetype-dev libfontconfig1-dev      #   fonts
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libcurl4-openssl-dev                    #   the update check
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth                              # editor tests run under a virtual display
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core

@@ -104,7 +104,7 @@ TEST (ImageToggleButton, DarkenedCopiesAreMadeOnceBySetImages)
 {
     SwitchOnParent s;
     s.button.setImages (solidImage (10, 5, offColour), solidImage (10, 5, onColour), solidImage (10, 5, pressedColour));
-    const auto* dimPixels = s.button.onImageDim.getPixelData();
+    const auto dimPixels = s.button.onImageDim.getPixelData().get();
     s.button.setToggleState (true, juce::dontSendNotification);
 
     s.button.setEnabled (false);
@@ -113,7 +113,7 @@ TEST (ImageToggleButton, DarkenedCopiesAreMadeOnceBySetImages)
     EXPECT_TRUE (pixelIs (snapshot (s.button), 20, 10, onColour, 1));
     s.button.setEnabled (false);
     EXPECT_TRUE (pixelIs (snapshot (s.button), 20, 10, darkened (onColour), 1));
-    EXPECT_EQ (s.button.onImageDim.getPixelData(), dimPixels);
+    EXPECT_EQ (s.button.onImageDim.getPixelData().get(), dimPixels);
 }
 
 TEST (ImageToggleButton, DarkeningKeepsAlphaAndScalesColour)

@@ -20,9 +20,6 @@ const StandIn standIns[] {
 
 constexpr const char* symbolCandidates[] { "DejaVu Sans", "Noto Sans Symbols", "Noto Sans Symbols 2" };
 
-// A code point that no font maps; its outline is the font's missing-glyph box.
-constexpr juce::juce_wchar unmappedCharacter = 0x10FFFD;
-
 struct FontCache
 {
     juce::CriticalSection lock;
@@ -88,7 +85,7 @@ juce::String FontResolver::resolveFamily (const juce::String& wantedFamily)
 
 juce::Font FontResolver::makeFont (const juce::String& wantedFamily, float height, int styleFlags)
 {
-    return juce::Font (resolveFamily (wantedFamily), height, styleFlags);
+    return juce::Font (juce::FontOptions (resolveFamily (wantedFamily), height, styleFlags));
 }
 
 juce::Font FontResolver::makeFontForText (const juce::String& wantedFamily, float height,
@@ -98,7 +95,7 @@ juce::Font FontResolver::makeFontForText (const juce::String& wantedFamily, floa
     if (hasGlyphsFor (font, text))
         return font;
 
-    return juce::Font (symbolFamily(), height, styleFlags);
+    return juce::Font (juce::FontOptions (symbolFamily(), height, styleFlags));
 }
 
 bool FontResolver::hasGlyphsFor (const juce::Font& font, const juce::String& text)
@@ -111,9 +108,6 @@ bool FontResolver::hasGlyphsFor (const juce::Font& font, const juce::String& tex
     const juce::ScopedLock sl (c.lock);
     const auto key = typefaceKey (*typeface);
 
-    juce::Path missingBox;
-    bool missingBoxRead = false;
-
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto ch = p.getAndAdvance();
@@ -124,16 +118,9 @@ bool FontResolver::hasGlyphsFor (const juce::Font& font, const juce::String& tex
         auto known = c.glyphPresent.find (entry);
         if (known == c.glyphPresent.end())
         {
-            if (! missingBoxRead)
-            {
-                typeface->getOutlineForGlyph ((int) unmappedCharacter, missingBox);
-                missingBoxRead = true;
-            }
-
-            juce::Path outline;
-            const bool present = typeface->getOutlineForGlyph ((int) ch, outline)
-                                 && ! outline.isEmpty()
-                                 && outline.toString() != missingBox.toString();
+            // The typeface's own character map, not a fallback font's.
+            const auto glyph = typeface->getNominalGlyphForCodepoint (ch);
+            const bool present = glyph.has_value() && *glyph != 0;
             known = c.glyphPresent.emplace (entry, present).first;
         }
 

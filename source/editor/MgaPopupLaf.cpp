@@ -41,5 +41,5 @@ void MgaPopupLaf::drawPopupMenuBackground (juce::Graphics& g, int width, int hei
 
 juce::Font MgaPopupLaf::getPopupMenuFont()
 {
-    return juce::Font (15.0f, juce::Font::plain);
+    return juce::Font (juce::FontOptions (15.0f, juce::Font::plain));
 }
