@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 
@@ -23,8 +24,8 @@ void FerrovaneAudioProcessorEditor::applyEnableAndDimRule (bool powerOn, EnableP
 {
     const float alpha = powerOn ? 1.0f : dimmedAlpha;
     const bool stereoOut = isStereoOutput();
-    const bool lofiOn = isParameterOn ("lofiOn", false);
-    const bool pingpongOn = isParameterOn ("pingpong", false);
+    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
 
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
@@ -98,8 +99,8 @@ void FerrovaneAudioProcessorEditor::syncMonoOutUiState (bool force)
 
     lastMonoOut = mono;
 
-    const bool powerOn = isParameterOn ("power", true);
-    const bool pingpongOn = isParameterOn ("pingpong", false);
+    const bool powerOn = isParameterOn (ParamIds::power, true);
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
 
     for (auto* button : { &pingPongButton, &xWideButton })
     {
@@ -141,7 +142,7 @@ void FerrovaneAudioProcessorEditor::syncStereoUiFromParams (bool force)
         return;
     }
 
-    const bool xWideOn = isParameterOn ("xWide", false);
+    const bool xWideOn = isParameterOn (ParamIds::xWide, false);
 
     if (force || xWideOn != lastXWide)
     {
@@ -151,13 +152,13 @@ void FerrovaneAudioProcessorEditor::syncStereoUiFromParams (bool force)
             stereoKnob.setValue (stereoCapWithoutXWide, juce::dontSendNotification);
     }
 
-    double v = getRawValue ("stereo", 1.0f);
+    double v = getRawValue (ParamIds::stereo, 1.0f);
 
     if (! xWideOn)
     {
         if (v > 1.500001)
         {
-            if (auto* stereo = audioProcessor.apvts.getParameter ("stereo"))
+            if (auto* stereo = audioProcessor.apvts.getParameter (ParamIds::stereo))
                 stereo->setValueNotifyingHost (stereo->convertTo0to1 ((float) stereoCapWithoutXWide));
             v = stereoCapWithoutXWide;
         }
@@ -179,14 +180,14 @@ void FerrovaneAudioProcessorEditor::capStereoKnobWhileDragging()
 {
     auto& props = stereoKnob.getProperties();
 
-    if ((bool) props.getWithDefault ("mga_stereoClamping", false) || isParameterOn ("xWide", false))
+    if ((bool) props.getWithDefault ("mga_stereoClamping", false) || isParameterOn (ParamIds::xWide, false))
         return;
 
     if (stereoKnob.getValue() <= 1.500000001)
         return;
 
     props.set ("mga_stereoClamping", true);
-    if (auto* stereo = audioProcessor.apvts.getParameter ("stereo"))
+    if (auto* stereo = audioProcessor.apvts.getParameter (ParamIds::stereo))
         stereo->setValueNotifyingHost (stereo->convertTo0to1 ((float) stereoCapWithoutXWide));
     stereoKnob.setValue (stereoCapWithoutXWide, juce::dontSendNotification);
     props.set ("mga_stereoClamping", false);

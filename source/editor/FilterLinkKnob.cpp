@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "processor/AudioMath.h"
 
@@ -104,8 +105,8 @@ void FerrovaneAudioProcessorEditor::linkDragStarted()
     props.set (linkDragging, true);
     props.set (linkAccum, 0.0);
 
-    float h = getRawValue ("hpf", 0.0f);
-    float l = getRawValue ("lpf", 1.0f);
+    float h = getRawValue (ParamIds::hpf, 0.0f);
+    float l = getRawValue (ParamIds::lpf, 1.0f);
     props.set (linkPrevKnob, filterLinkKnob.getValue());
     props.set (linkHasPending, false);
 
@@ -121,7 +122,7 @@ void FerrovaneAudioProcessorEditor::linkDragStarted()
     props.set (linkCenter, (double) ((h + l) / 2.0f));
 
     props.set (linkGestureActive, true);
-    for (auto* id : { "hpf", "lpf" })
+    for (auto* id : { ParamIds::hpf, ParamIds::lpf })
         if (auto* parameter = audioProcessor.apvts.getParameter (id))
             parameter->beginChangeGesture();
 }
@@ -191,7 +192,7 @@ void FerrovaneAudioProcessorEditor::linkDragEnded()
     if ((bool) props.getWithDefault (linkGestureActive, false))
     {
         props.set (linkGestureActive, false);
-        for (auto* id : { "hpf", "lpf" })
+        for (auto* id : { ParamIds::hpf, ParamIds::lpf })
             if (auto* parameter = audioProcessor.apvts.getParameter (id))
                 parameter->endChangeGesture();
     }
@@ -208,7 +209,7 @@ void FerrovaneAudioProcessorEditor::sendPendingFilterLinkPair()
 
     const double pair[] = { juce::jlimit (0.0, 1.0, (double) props.getWithDefault (linkPendingH, 0.0)),
                             juce::jlimit (0.0, 1.0, (double) props.getWithDefault (linkPendingL, 1.0)) };
-    const char* ids[] = { "hpf", "lpf" };
+    const char* ids[] = { ParamIds::hpf, ParamIds::lpf };
 
     for (int i = 0; i < 2; ++i)
         if (auto* parameter = audioProcessor.apvts.getParameter (ids[i]))

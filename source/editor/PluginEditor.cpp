@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 #include "editor/EmbeddedImages.h"
@@ -70,8 +71,8 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     initUiSizeProps();
     readGameRecords();
 
-    const bool lofiOn = isParameterOn ("lofiOn", false);
-    const bool pingpongOn = isParameterOn ("pingpong", false);
+    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
     fillKnobLooks (lofiOn, pingpongOn);
     lastLofiOn = lofiOn;
     lastPingPong = pingpongOn;
@@ -99,7 +100,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
 
     // LoFi+ follows LoFi while the window is open. Here only the parameter's own value is
     // set: the host is not told and the engine keeps its value until the UI loop sends it.
-    if (auto* lofiPlus = audioProcessor.apvts.getParameter ("lofiPlus"))
+    if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
         lofiPlus->setValue (lofiOn ? 1.0f : 0.0f);
 
     syncMonoOutUiState (true);
@@ -255,15 +256,15 @@ void FerrovaneAudioProcessorEditor::configureKnobs()
     };
 
     const KnobSetup knobs[] = {
-        { timeKnob, bigKnobLook, "time", std::nullopt },
-        { feedbackKnob, bigKnobLook, "feedback", 1.0 },
-        { mixKnob, bigKnobLook, "mix", std::nullopt },
-        { stereoKnob, bigKnobLook, "stereo", 1.5 },
-        { lpfKnob, smallKnobLook, "lpf", 1.0 },
-        { hpfKnob, smallKnobLook, "hpf", 0.0 },
-        { lofiAmtKnob, lofiAmtKnobLook, "lofiAmt", 0.0 },
-        { lrOffsetKnob, lrOffsetKnobLook, "lrOffset", std::nullopt },
-        { outGainKnob, smallKnobLook, "outGain", 0.0 },
+        { timeKnob, bigKnobLook, ParamIds::time, std::nullopt },
+        { feedbackKnob, bigKnobLook, ParamIds::feedback, 1.0 },
+        { mixKnob, bigKnobLook, ParamIds::mix, std::nullopt },
+        { stereoKnob, bigKnobLook, ParamIds::stereo, 1.5 },
+        { lpfKnob, smallKnobLook, ParamIds::lpf, 1.0 },
+        { hpfKnob, smallKnobLook, ParamIds::hpf, 0.0 },
+        { lofiAmtKnob, lofiAmtKnobLook, ParamIds::lofiAmt, 0.0 },
+        { lrOffsetKnob, lrOffsetKnobLook, ParamIds::lrOffset, std::nullopt },
+        { outGainKnob, smallKnobLook, ParamIds::outGain, 0.0 },
     };
 
     for (const auto& setup : knobs)
@@ -373,22 +374,22 @@ void FerrovaneAudioProcessorEditor::createAttachments()
         return std::make_unique<ButtonAttachment> (tree, parameterId, button);
     };
 
-    timeAttachment = attachSlider ("time", timeKnob);
-    feedbackAttachment = attachSlider ("feedback", feedbackKnob);
-    mixAttachment = attachSlider ("mix", mixKnob);
-    stereoAttachment = attachSlider ("stereo", stereoKnob);
-    lpfAttachment = attachSlider ("lpf", lpfKnob);
-    hpfAttachment = attachSlider ("hpf", hpfKnob);
-    lofiAmtAttachment = attachSlider ("lofiAmt", lofiAmtKnob);
-    lrOffsetAttachment = attachSlider ("lrOffset", lrOffsetKnob);
-    outGainAttachment = attachSlider ("outGain", outGainKnob);
+    timeAttachment = attachSlider (ParamIds::time, timeKnob);
+    feedbackAttachment = attachSlider (ParamIds::feedback, feedbackKnob);
+    mixAttachment = attachSlider (ParamIds::mix, mixKnob);
+    stereoAttachment = attachSlider (ParamIds::stereo, stereoKnob);
+    lpfAttachment = attachSlider (ParamIds::lpf, lpfKnob);
+    hpfAttachment = attachSlider (ParamIds::hpf, hpfKnob);
+    lofiAmtAttachment = attachSlider (ParamIds::lofiAmt, lofiAmtKnob);
+    lrOffsetAttachment = attachSlider (ParamIds::lrOffset, lrOffsetKnob);
+    outGainAttachment = attachSlider (ParamIds::outGain, outGainKnob);
 
-    pingPongAttachment = attachButton ("pingpong", pingPongButton);
-    lofiOnAttachment = attachButton ("lofiOn", lofiButton);
-    lofiPlusAttachment = attachButton ("lofiPlus", lofiPlusButton);
-    xWideAttachment = attachButton ("xWide", xWideButton);
-    duckAttachment = attachButton ("duck", duckButton);
-    powerAttachment = attachButton ("power", powerButton);
+    pingPongAttachment = attachButton (ParamIds::pingpong, pingPongButton);
+    lofiOnAttachment = attachButton (ParamIds::lofiOn, lofiButton);
+    lofiPlusAttachment = attachButton (ParamIds::lofiPlus, lofiPlusButton);
+    xWideAttachment = attachButton (ParamIds::xWide, xWideButton);
+    duckAttachment = attachButton (ParamIds::duck, duckButton);
+    powerAttachment = attachButton (ParamIds::power, powerButton);
 }
 
 void FerrovaneAudioProcessorEditor::installClickHandlers()
@@ -401,7 +402,7 @@ void FerrovaneAudioProcessorEditor::installClickHandlers()
 
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 {
-    const bool powerOn = isParameterOn ("power", true);
+    const bool powerOn = isParameterOn (ParamIds::power, true);
     getProperties().set ("mga_lastPowerOn", powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);

@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 
@@ -26,7 +27,7 @@ double average (const juce::Array<double>& values)
 // one that strays too far from the mean, starts a new sequence from that tap.
 void FerrovaneAudioProcessorEditor::handleTapButtonClick()
 {
-    if (audioProcessor.apvts.getParameter ("power") != nullptr && ! isParameterOn ("power", true))
+    if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
         return;
 
     if (displayInlineEditor != nullptr)
@@ -85,7 +86,7 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
     const float value = juce::jlimit (0.0f, 1.0f,
                                       (float) ((std::clamp (mean, shortestIntervalMs, longestIntervalMs) - 1.0) / 1999.0));
 
-    if (auto* time = audioProcessor.apvts.getParameter ("time"))
+    if (auto* time = audioProcessor.apvts.getParameter (ParamIds::time))
     {
         time->beginChangeGesture();
         time->setValueNotifyingHost (value);

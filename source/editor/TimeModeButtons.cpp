@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/TimeMsText.h"
 
@@ -13,7 +14,7 @@ constexpr int msMode = 1;
 //==============================================================================
 void FerrovaneAudioProcessorEditor::createTimeModeAttachment()
 {
-    timeModeParam = dynamic_cast<juce::AudioParameterChoice*> (audioProcessor.apvts.getParameter ("timeMode"));
+    timeModeParam = dynamic_cast<juce::AudioParameterChoice*> (audioProcessor.apvts.getParameter (ParamIds::timeMode));
     if (timeModeParam == nullptr)
         return;
 
@@ -111,7 +112,7 @@ void FerrovaneAudioProcessorEditor::setTimeModeFromUI (int mode)
 // showing the current mode.
 void FerrovaneAudioProcessorEditor::handleTimeModeButtonClick (int step, int mode)
 {
-    if (audioProcessor.apvts.getParameter ("power") != nullptr && ! isParameterOn ("power", true))
+    if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
     {
         pushSecretInputStep (step);
         setTimeModeButtonStates (uiTimeMode.load());

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include "presets/PresetParameterAccess.h"
 
@@ -21,7 +22,7 @@ void FerrovaneAudioProcessor::abToggle()
         if (! abInitialised)
         {
             abParamIds = getAllParamIDs();
-            abParamIds.removeString ("power");
+            abParamIds.removeString (ParamIds::power);
             abSlotA.assign ((size_t) abParamIds.size(), 0.0f);
             abSlotB.assign ((size_t) abParamIds.size(), 0.0f);
             captureABSlotNoLock (abSlotA);

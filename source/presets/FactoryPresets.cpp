@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include "presets/FactoryPresetTable.h"
 #include "presets/PresetLocks.h"
@@ -25,21 +26,21 @@ juce::StringArray valueOrderFor (const Values& preset)
     juce::StringArray order;
 
     if (preset.setsPowerAndGain)
-        order.addArray ({ "power", "outGain" });
+        order.addArray ({ ParamIds::power, ParamIds::outGain });
 
     switch (preset.order)
     {
         case Values::Order::widthFirst:
-            order.addArray ({ "timeMode", "time", "feedback", "mix", "stereo", "xWide", "pingpong", "lrOffset",
-                              "lofiOn", "lofiPlus", "lofiAmt", "duck", "hpf", "lpf", "link" });
+            order.addArray ({ ParamIds::timeMode, ParamIds::time, ParamIds::feedback, ParamIds::mix, ParamIds::stereo, ParamIds::xWide, ParamIds::pingpong, ParamIds::lrOffset,
+                              ParamIds::lofiOn, ParamIds::lofiPlus, ParamIds::lofiAmt, ParamIds::duck, ParamIds::hpf, ParamIds::lpf, ParamIds::link });
             break;
         case Values::Order::pingpongFirst:
-            order.addArray ({ "timeMode", "time", "pingpong", "feedback", "mix", "lofiOn", "lofiPlus", "lofiAmt",
-                              "duck", "hpf", "lpf", "stereo", "xWide", "lrOffset", "link" });
+            order.addArray ({ ParamIds::timeMode, ParamIds::time, ParamIds::pingpong, ParamIds::feedback, ParamIds::mix, ParamIds::lofiOn, ParamIds::lofiPlus, ParamIds::lofiAmt,
+                              ParamIds::duck, ParamIds::hpf, ParamIds::lpf, ParamIds::stereo, ParamIds::xWide, ParamIds::lrOffset, ParamIds::link });
             break;
         case Values::Order::standard:
-            order.addArray ({ "timeMode", "time", "feedback", "mix", "lofiOn", "lofiPlus", "lofiAmt", "duck",
-                              "hpf", "lpf", "stereo", "xWide", "pingpong", "lrOffset", "link" });
+            order.addArray ({ ParamIds::timeMode, ParamIds::time, ParamIds::feedback, ParamIds::mix, ParamIds::lofiOn, ParamIds::lofiPlus, ParamIds::lofiAmt, ParamIds::duck,
+                              ParamIds::hpf, ParamIds::lpf, ParamIds::stereo, ParamIds::xWide, ParamIds::pingpong, ParamIds::lrOffset, ParamIds::link });
             break;
     }
 
@@ -50,23 +51,23 @@ void setPresetValue (juce::AudioProcessorValueTreeState& state, const Values& pr
 {
     const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
 
-    if (id == "power")           setNormalised (state, id, 1.0f);
-    else if (id == "outGain")    setPlain (state, id, 0.0f);
-    else if (id == "timeMode")   setPlain (state, id, (float) preset.timeMode);
-    else if (id == "time")       setNormalised (state, id, preset.timeMode == 1 ? timeNormFromMs (preset.time) : preset.time);
-    else if (id == "feedback")   preset.feedbackIsPlain ? setPlain (state, id, preset.feedback) : setNormalised (state, id, preset.feedback);
-    else if (id == "mix")        setPlain (state, id, preset.mix);
-    else if (id == "link")       setNormalised (state, id, preset.link);
-    else if (id == "stereo")     setPlain (state, id, preset.stereo);
-    else if (id == "xWide")      setNormalised (state, id, flag (preset.xWide));
-    else if (id == "pingpong")   setNormalised (state, id, flag (preset.pingpong));
-    else if (id == "lrOffset")   setPlain (state, id, preset.lrOffset);
-    else if (id == "lofiOn")     setNormalised (state, id, flag (preset.lofiOn));
-    else if (id == "lofiPlus")   setNormalised (state, id, flag (preset.lofiPlus));
-    else if (id == "lofiAmt")    setNormalised (state, id, preset.lofiAmt);
-    else if (id == "duck")       setNormalised (state, id, flag (preset.duck));
-    else if (id == "hpf")        setNormalised (state, id, preset.hpfHz > 0.0 ? filterNormFromHz (preset.hpfHz) : 0.0f);
-    else if (id == "lpf")        setNormalised (state, id, preset.lpfHz > 0.0 ? filterNormFromHz (preset.lpfHz) : 1.0f);
+    if (id == ParamIds::power)           setNormalised (state, id, 1.0f);
+    else if (id == ParamIds::outGain)    setPlain (state, id, 0.0f);
+    else if (id == ParamIds::timeMode)   setPlain (state, id, (float) preset.timeMode);
+    else if (id == ParamIds::time)       setNormalised (state, id, preset.timeMode == 1 ? timeNormFromMs (preset.time) : preset.time);
+    else if (id == ParamIds::feedback)   preset.feedbackIsPlain ? setPlain (state, id, preset.feedback) : setNormalised (state, id, preset.feedback);
+    else if (id == ParamIds::mix)        setPlain (state, id, preset.mix);
+    else if (id == ParamIds::link)       setNormalised (state, id, preset.link);
+    else if (id == ParamIds::stereo)     setPlain (state, id, preset.stereo);
+    else if (id == ParamIds::xWide)      setNormalised (state, id, flag (preset.xWide));
+    else if (id == ParamIds::pingpong)   setNormalised (state, id, flag (preset.pingpong));
+    else if (id == ParamIds::lrOffset)   setPlain (state, id, preset.lrOffset);
+    else if (id == ParamIds::lofiOn)     setNormalised (state, id, flag (preset.lofiOn));
+    else if (id == ParamIds::lofiPlus)   setNormalised (state, id, flag (preset.lofiPlus));
+    else if (id == ParamIds::lofiAmt)    setNormalised (state, id, preset.lofiAmt);
+    else if (id == ParamIds::duck)       setNormalised (state, id, flag (preset.duck));
+    else if (id == ParamIds::hpf)        setNormalised (state, id, preset.hpfHz > 0.0 ? filterNormFromHz (preset.hpfHz) : 0.0f);
+    else if (id == ParamIds::lpf)        setNormalised (state, id, preset.lpfHz > 0.0 ? filterNormFromHz (preset.lpfHz) : 1.0f);
     else                         jassertfalse;
 }
 } // namespace

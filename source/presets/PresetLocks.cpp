@@ -1,4 +1,5 @@
 #include "presets/PresetLocks.h"
+#include "processor/ParameterIds.h"
 
 #include "presets/PresetParameterAccess.h"
 
@@ -14,16 +15,16 @@ MgaPresetLockSnapshot mgaMakePresetLockSnapshot (FerrovaneAudioProcessor& proces
     snapshot.lockDuck = processor.lockDuck;
 
     if (snapshot.lockMix)
-        snapshot.mix = getNormalised (state, "mix");
+        snapshot.mix = getNormalised (state, ParamIds::mix);
 
     if (snapshot.lockStereoWidth)
     {
-        snapshot.stereo = getNormalised (state, "stereo");
-        snapshot.xWide = getNormalised (state, "xWide");
+        snapshot.stereo = getNormalised (state, ParamIds::stereo);
+        snapshot.xWide = getNormalised (state, ParamIds::xWide);
     }
 
     if (snapshot.lockDuck)
-        snapshot.duck = getNormalised (state, "duck");
+        snapshot.duck = getNormalised (state, ParamIds::duck);
 
     return snapshot;
 }
@@ -33,14 +34,14 @@ void mgaApplyPresetLockSnapshot (FerrovaneAudioProcessor& processor, const MgaPr
     auto& state = processor.apvts;
 
     if (snapshot.lockMix)
-        setNormalised (state, "mix", snapshot.mix);
+        setNormalised (state, ParamIds::mix, snapshot.mix);
 
     if (snapshot.lockStereoWidth)
     {
-        setNormalised (state, "stereo", snapshot.stereo);
-        setNormalised (state, "xWide", snapshot.xWide);
+        setNormalised (state, ParamIds::stereo, snapshot.stereo);
+        setNormalised (state, ParamIds::xWide, snapshot.xWide);
     }
 
     if (snapshot.lockDuck)
-        setNormalised (state, "duck", snapshot.duck);
+        setNormalised (state, ParamIds::duck, snapshot.duck);
 }

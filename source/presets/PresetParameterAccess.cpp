@@ -1,4 +1,5 @@
 #include "presets/PresetParameterAccess.h"
+#include "processor/ParameterIds.h"
 
 #include "processor/AudioMath.h"
 
@@ -25,7 +26,7 @@ void setPlain (juce::AudioProcessorValueTreeState& state, const juce::String& pa
 
 void syncLastTimeModeIndex (FerrovaneAudioProcessor& processor)
 {
-    if (const auto* timeMode = processor.apvts.getRawParameterValue ("timeMode"))
+    if (const auto* timeMode = processor.apvts.getRawParameterValue (ParamIds::timeMode))
         processor.lastTimeModeIndex = ferrovane::roundHalfAway (timeMode->load());
 }
 } // namespace ferrovane::presets

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include "ParameterText.h"
 
@@ -57,38 +58,38 @@ juce::AudioProcessorValueTreeState::ParameterLayout FerrovaneAudioProcessor::cre
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (id ("power"), "POWER", true));
-    layout.add (floatParameter ("outGain", "OUT GAIN", { -24.0f, 24.0f, 0.1f, 1.0f }, 0.0f,
+    layout.add (std::make_unique<juce::AudioParameterBool> (id (ParamIds::power), "POWER", true));
+    layout.add (floatParameter (ParamIds::outGain, "OUT GAIN", { -24.0f, 24.0f, 0.1f, 1.0f }, 0.0f,
                                 textFunctions (t::gainToText, t::gainFromText, "dB")));
-    layout.add (std::make_unique<MetaChoiceParameter> (id ("timeMode"), "TIME MODE", juce::StringArray { "HOST", "ms" }, 0));
-    layout.add (floatParameter ("time", "TIME", unit, 0.5f));
-    layout.add (floatParameter ("mix", "MIX", { 0.0f, 1.0f, 0.0f, 0.65f }, 0.5f,
+    layout.add (std::make_unique<MetaChoiceParameter> (id (ParamIds::timeMode), "TIME MODE", juce::StringArray { "HOST", "ms" }, 0));
+    layout.add (floatParameter (ParamIds::time, "TIME", unit, 0.5f));
+    layout.add (floatParameter (ParamIds::mix, "MIX", { 0.0f, 1.0f, 0.0f, 0.65f }, 0.5f,
                                 textFunctions (t::mixToText, t::mixFromText)));
-    layout.add (floatParameter ("feedback", "FEEDBACK", { 0.0f, 1.1f, 0.0f, 1.0f }, 0.35f,
+    layout.add (floatParameter (ParamIds::feedback, "FEEDBACK", { 0.0f, 1.1f, 0.0f, 1.0f }, 0.35f,
                                 textFunctions (t::feedbackToText, t::feedbackFromText)));
-    layout.add (floatParameter ("stereo", "STEREO", { 0.0f, 2.0f, 0.0f, 1.0f }, 1.0f,
+    layout.add (floatParameter (ParamIds::stereo, "STEREO", { 0.0f, 2.0f, 0.0f, 1.0f }, 1.0f,
                                 textFunctions (t::widthToText, t::widthFromText)));
-    layout.add (std::make_unique<juce::AudioParameterBool> (id ("xWide"), "X-WIDE", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (id ("pingpong"), "PINGPONG", true));
-    layout.add (floatParameter ("lrOffset", "LR OFFSET", { -30.0f, 30.0f, 0.0f, 1.0f }, 12.0f,
+    layout.add (std::make_unique<juce::AudioParameterBool> (id (ParamIds::xWide), "X-WIDE", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (id (ParamIds::pingpong), "PINGPONG", true));
+    layout.add (floatParameter (ParamIds::lrOffset, "LR OFFSET", { -30.0f, 30.0f, 0.0f, 1.0f }, 12.0f,
                                 textFunctions (t::offsetToText, t::offsetFromText, "ms")));
-    layout.add (std::make_unique<NonAutomatableBool> (id ("lofiOn"), "LOFI", false));
-    layout.add (std::make_unique<NonAutomatableBool> (id ("lofiPlus"), "LOFI+", false));
-    layout.add (floatParameter ("lofiAmt", "LOFI+ AMT", unit, 0.0f,
+    layout.add (std::make_unique<NonAutomatableBool> (id (ParamIds::lofiOn), "LOFI", false));
+    layout.add (std::make_unique<NonAutomatableBool> (id (ParamIds::lofiPlus), "LOFI+", false));
+    layout.add (floatParameter (ParamIds::lofiAmt, "LOFI+ AMT", unit, 0.0f,
                                 textFunctions (t::amountToText, t::amountFromText)));
-    layout.add (floatParameter ("hpf", "HPF", unit, 0.0f, textFunctions (t::highPassToText, t::highPassFromText)));
-    layout.add (floatParameter ("lpf", "LPF", unit, 1.0f, textFunctions (t::lowPassToText, t::lowPassFromText)));
-    layout.add (std::make_unique<NonAutomatableFloat> (id ("link"), "LINK", unit, 0.5f,
+    layout.add (floatParameter (ParamIds::hpf, "HPF", unit, 0.0f, textFunctions (t::highPassToText, t::highPassFromText)));
+    layout.add (floatParameter (ParamIds::lpf, "LPF", unit, 1.0f, textFunctions (t::lowPassToText, t::lowPassFromText)));
+    layout.add (std::make_unique<NonAutomatableFloat> (id (ParamIds::link), "LINK", unit, 0.5f,
                                                        textFunctions (t::linkToText, t::linkFromText)));
-    layout.add (std::make_unique<juce::AudioParameterBool> (id ("duck"), "DUCK", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (id (ParamIds::duck), "DUCK", false));
 
     return layout;
 }
 
 const juce::StringArray& FerrovaneAudioProcessor::getAllParamIDs()
 {
-    static const juce::StringArray ids { "power",    "outGain", "time",   "feedback", "mix",      "stereo",
-                                         "lpf",      "hpf",     "lrOffset", "link",   "pingpong", "lofiOn",
-                                         "lofiPlus", "lofiAmt", "xWide",  "duck",     "timeMode" };
+    static const juce::StringArray ids { ParamIds::power,    ParamIds::outGain, ParamIds::time,   ParamIds::feedback, ParamIds::mix,      ParamIds::stereo,
+                                         ParamIds::lpf,      ParamIds::hpf,     ParamIds::lrOffset, ParamIds::link,   ParamIds::pingpong, ParamIds::lofiOn,
+                                         ParamIds::lofiPlus, ParamIds::lofiAmt, ParamIds::xWide,  ParamIds::duck,     ParamIds::timeMode };
     return ids;
 }

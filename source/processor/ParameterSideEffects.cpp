@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include "AudioMath.h"
 #include "NoteValues.h"
@@ -27,9 +28,9 @@ void FerrovaneAudioProcessor::parameterChanged (const juce::String& parameterID,
     if (loadingPreset)
         return;
 
-    if (parameterID == "timeMode")
+    if (parameterID == ParamIds::timeMode)
         runTimeModeConversion (newValue);
-    else if (parameterID == "link")
+    else if (parameterID == ParamIds::link)
         runLinkCoupling (newValue);
     else
         presetModified = true;

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include "AudioMath.h"
 #include "editor/PluginEditor.h"
@@ -58,27 +59,27 @@ void FerrovaneAudioProcessor::cacheRawParameters()
         return value;
     };
 
-    raw.power = get ("power");
-    raw.outGain = get ("outGain");
-    raw.timeMode = get ("timeMode");
-    raw.time = get ("time");
-    raw.mix = get ("mix");
-    raw.feedback = get ("feedback");
-    raw.stereo = get ("stereo");
-    raw.xWide = get ("xWide");
-    raw.pingpong = get ("pingpong");
-    raw.lrOffset = get ("lrOffset");
-    raw.lofiOn = get ("lofiOn");
-    raw.lofiPlus = get ("lofiPlus");
-    raw.lofiAmt = get ("lofiAmt");
-    raw.hpf = get ("hpf");
-    raw.lpf = get ("lpf");
-    raw.link = get ("link");
-    raw.duck = get ("duck");
-    outGainParameter = dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter ("outGain"));
-    timeParameter = apvts.getParameter ("time");
-    hpfParameter = apvts.getParameter ("hpf");
-    lpfParameter = apvts.getParameter ("lpf");
+    raw.power = get (ParamIds::power);
+    raw.outGain = get (ParamIds::outGain);
+    raw.timeMode = get (ParamIds::timeMode);
+    raw.time = get (ParamIds::time);
+    raw.mix = get (ParamIds::mix);
+    raw.feedback = get (ParamIds::feedback);
+    raw.stereo = get (ParamIds::stereo);
+    raw.xWide = get (ParamIds::xWide);
+    raw.pingpong = get (ParamIds::pingpong);
+    raw.lrOffset = get (ParamIds::lrOffset);
+    raw.lofiOn = get (ParamIds::lofiOn);
+    raw.lofiPlus = get (ParamIds::lofiPlus);
+    raw.lofiAmt = get (ParamIds::lofiAmt);
+    raw.hpf = get (ParamIds::hpf);
+    raw.lpf = get (ParamIds::lpf);
+    raw.link = get (ParamIds::link);
+    raw.duck = get (ParamIds::duck);
+    outGainParameter = dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (ParamIds::outGain));
+    timeParameter = apvts.getParameter (ParamIds::time);
+    hpfParameter = apvts.getParameter (ParamIds::hpf);
+    lpfParameter = apvts.getParameter (ParamIds::lpf);
 }
 
 //==============================================================================

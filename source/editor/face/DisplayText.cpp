@@ -1,4 +1,5 @@
 #include "MsInlineEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 #include "processor/AudioMath.h"
@@ -26,7 +27,7 @@ juce::String formatTempo (double bpm)
 // tempo in HOST mode. It does not repaint; callers repaint the display.
 void FerrovaneAudioProcessorEditor::updateDisplayText()
 {
-    const float v = getRawValue ("time", 0.0f);
+    const float v = getRawValue (ParamIds::time, 0.0f);
 
     if (uiTimeMode.load() != 0)
     {

@@ -1,4 +1,5 @@
 #include "editor/PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 #include "editor/FontResolver.h"
@@ -57,8 +58,8 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     // LoFi+ indicator: cross-fades from its off picture to its on picture as the LoFi amount
     // rises while LoFi is on.
     float k = 0.0f;
-    if (isParameterOn ("lofiOn", false))
-        k = 0.2f + 0.8f * smoothStep (juce::jlimit (0.0f, 1.0f, getRawValue ("lofiAmt", 0.0f)));
+    if (isParameterOn (ParamIds::lofiOn, false))
+        k = 0.2f + 0.8f * smoothStep (juce::jlimit (0.0f, 1.0f, getRawValue (ParamIds::lofiAmt, 0.0f)));
 
     {
         const juce::Graphics::ScopedSaveState state (g);
@@ -75,7 +76,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
         }
     }
 
-    if (audioProcessor.apvts.getParameter ("power") != nullptr && ! isParameterOn ("power", true))
+    if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
     {
         const juce::Graphics::ScopedSaveState state (g);
         g.setColour (powerOffShade);

@@ -1,4 +1,5 @@
 #include "editor/PluginEditor.h"
+#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
 #include "processor/AudioMath.h"
@@ -35,13 +36,13 @@ const juce::Identifier uiSyncCounterKey { "mga_uiSyncCounter" };
 
 void FerrovaneAudioProcessorEditor::timerCallback()
 {
-    const bool powerMissing = audioProcessor.apvts.getParameter ("power") == nullptr;
-    endTapSequenceIfDue (nowMs(), ! powerMissing && ! isParameterOn ("power", true));
+    const bool powerMissing = audioProcessor.apvts.getParameter (ParamIds::power) == nullptr;
+    endTapSequenceIfDue (nowMs(), ! powerMissing && ! isParameterOn (ParamIds::power, true));
 
     if (secretModeActive)
         return;
 
-    const bool powerOn = isParameterOn ("power", true);
+    const bool powerOn = isParameterOn (ParamIds::power, true);
     runEnableAndDimPass (powerOn);
 
     if (advanceDivider (meterUpdateCounterKey, 2))
@@ -157,7 +158,7 @@ bool FerrovaneAudioProcessorEditor::refreshDisplayText()
 // LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.
 void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
 {
-    const bool lofiOn = isParameterOn ("lofiOn", false);
+    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
 
     if (lofiOn != lastLofiOn)
     {
@@ -174,7 +175,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
     if (lofiOn != (bool) lofiPlusProperties.getWithDefault (lastLofiPlusOnKey, false))
     {
         lofiPlusProperties.set (lastLofiPlusOnKey, lofiOn);
-        if (auto* lofiPlus = audioProcessor.apvts.getParameter ("lofiPlus"))
+        if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
             lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
         lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
         lofiPlusButton.setToggleState (lofiOn, juce::dontSendNotification);
@@ -185,7 +186,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
             repaint (area);
     }
 
-    const bool pingpongOn = isParameterOn ("pingpong", false);
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
     if (pingpongOn != lastPingPong)
     {
         lastPingPong = pingpongOn;
