@@ -161,9 +161,10 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
     const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
 
     setSize (rules.initialWidth, rules.initialHeight);
+    windowConstrainer.setSizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
+    windowConstrainer.setFaceAspectRatio (rules.aspectRatio);
+    setConstrainer (&windowConstrainer);
     setResizable (true, true);
-    setResizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
-    getConstrainer()->setFixedAspectRatio (rules.aspectRatio);
 
     initUiSizeProps();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/FaceAspectConstrainer.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MgaPopupLaf.h"
@@ -151,6 +152,7 @@ public:
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
     juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
 
+    FaceAspectConstrainer windowConstrainer;
     int designWidth = 0, designHeight = 0;
     float uiScale = 1.0f;
     int uiOffsetX = 0, uiOffsetY = 0;

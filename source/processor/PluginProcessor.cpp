@@ -42,6 +42,20 @@ FerrovaneAudioProcessor::FerrovaneAudioProcessor()
 
     for (const auto& paramId : getAllParamIDs())
         apvts.addParameterListener (paramId, this);
+
+    warmUpParameterListeners();
+}
+
+// JUCE's listener lists allocate their bookkeeping the first time they call their listeners.
+// Each parameter calls its listeners once here, on the thread that builds the plug-in, so that
+// the first host automation of a parameter on the audio thread allocates nothing. The values
+// do not change and the side effects ignore these calls.
+void FerrovaneAudioProcessor::warmUpParameterListeners()
+{
+    loadingPreset = true;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    loadingPreset = false;
 }
 
 FerrovaneAudioProcessor::~FerrovaneAudioProcessor()

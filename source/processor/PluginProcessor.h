@@ -198,6 +198,7 @@ private:
 
     static BusesProperties makeBusesProperties();
     void cacheRawParameters();
+    void warmUpParameterListeners();
     DelayTargets computeDelayTargets() const;
     void startFadeIn();
     void clearMeters();

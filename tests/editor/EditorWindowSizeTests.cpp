@@ -24,7 +24,12 @@ void expectLimits (FerrovaneAudioProcessorEditor& e, const SizeLimits& expected)
     EXPECT_EQ (constrainer->getMinimumHeight(), expected.minH);
     EXPECT_EQ (constrainer->getMaximumWidth(), expected.maxW);
     EXPECT_EQ (constrainer->getMaximumHeight(), expected.maxH);
-    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), expected.aspect);
+    // The proportions are kept on a drag, but no fixed ratio is announced to the wrappers
+    // (a VST3 host would otherwise snap 960 x 523 to 959 x 523).
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 0.0);
+    auto* faceConstrainer = dynamic_cast<FaceAspectConstrainer*> (constrainer);
+    ASSERT_NE (faceConstrainer, nullptr);
+    EXPECT_DOUBLE_EQ (faceConstrainer->getFaceAspectRatio(), expected.aspect);
     EXPECT_TRUE (e.isResizable());
 }
 } // namespace
@@ -36,6 +41,31 @@ TEST_F (EditorTest, OpensAtItsInitialSizeWithLimitsAndFixedAspect)
     EXPECT_EQ (e.designHeight, 1163);
     // 1.5 x 2133 = 3199.5 and 1.5 x 1163 = 1744.5 round to their even neighbours.
     expectLimits (e, { 960, 523, 533, 291, 3200, 1744, 2133.0 / 1163.0 });
+}
+
+TEST_F (EditorTest, DraggingTheCornerKeepsTheFaceProportionsAndTheSizeItWasGiven)
+{
+    auto& e = openEditor();
+    auto* constrainer = e.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+
+    // A drag to the right and down: the width leads, the height follows the face's ratio.
+    juce::Rectangle<int> dragged { 0, 0, 1400, 600 };
+    constrainer->checkBounds (dragged, e.getBounds(), {}, false, false, true, true);
+    EXPECT_EQ (dragged.getWidth(), 1400);
+    EXPECT_NEAR (dragged.getHeight(), 1400.0 * 1163.0 / 2133.0, 1.0);
+
+    // Past the maximum, the drag stops at the limits with the proportions kept.
+    juce::Rectangle<int> huge { 0, 0, 5000, 5000 };
+    constrainer->checkBounds (huge, e.getBounds(), {}, false, false, true, true);
+    EXPECT_LE (huge.getWidth(), 3200);
+    EXPECT_LE (huge.getHeight(), 1744);
+    EXPECT_NEAR ((double) huge.getWidth() / huge.getHeight(), 2133.0 / 1163.0, 0.01);
+
+    // The window's own sizes are set directly and stay exactly as set.
+    e.setSize (960, 523);
+    EXPECT_EQ (e.getWidth(), 960);
+    EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
 }
 
 TEST_F (EditorTest, WithoutBackgroundPictureTheFallbackCanvasSetsTheSizes)
