@@ -19,6 +19,8 @@ public:
 
     void activeWindowStatusChanged() override;
     void closeButtonPressed() override;
+    // No frame: the content fills the whole window.
+    juce::BorderSize<int> getBorderThickness() const override { return {}; }
 
     // Hides the window asynchronously, once however often it is asked.
     void closeAsync();
