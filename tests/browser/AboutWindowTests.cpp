@@ -1,3 +1,4 @@
+#include "TestOutput.h"
 #include "WidgetTestSupport.h"
 #include "editor/browser/AboutWindow.h"
 
@@ -8,17 +9,6 @@
 // and its lifetime with the window that owns it.
 namespace
 {
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    juce::File folder (FERROVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
 // Pixels in area brighter than the panel (text, outlines).
 int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -76,7 +66,7 @@ TEST (AboutContentLayout, PlacesTextsPillAndOk)
     EXPECT_EQ (content.logo.getBounds(), juce::Rectangle<int> (0, 0, 260, 86));
 
     const auto withLogo = widgettest::snapshot (content);
-    writePng (withLogo, "about-content.png");
+    writeTestOutputPng (withLogo, "about-content.png");
     EXPECT_GT (brightPixels (withLogo, titleArea), 200) << "\"MGA Ferrovane\"";
     EXPECT_GT (brightPixels (withLogo, makerArea.withTrimmedTop (2)), 40) << "\"Mossgrove Audio\"";
     EXPECT_GT (brightPixels (withLogo, pillArea.reduced (6)), 40) << "the version";
@@ -138,7 +128,7 @@ TEST (AboutWindowOnScreen, OpensLaterCentredBorderlessAndOnTop)
     EXPECT_NEAR (about->getScreenBounds().getCentreY(), owner.getScreenBounds().getCentreY(), 2);
 
     widgettest::pumpMessages (100);
-    writePng (about->createComponentSnapshot (about->getLocalBounds()), "about-window.png");
+    writeTestOutputPng (about->createComponentSnapshot (about->getLocalBounds()), "about-window.png");
 }
 
 TEST (AboutWindowOnScreen, OkKeysAndCloseButtonHideItOnce)

@@ -1,3 +1,4 @@
+#include "TestOutput.h"
 #include "WidgetTestSupport.h"
 #include "editor/MgaPopupLaf.h"
 #include "editor/browser/GearMenu.h"
@@ -80,16 +81,6 @@ struct OwnerOnDesktop
     juce::Component top, owner;
 };
 
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    juce::File folder (FERROVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 } // namespace
 
 TEST (GearMenuItems, FollowTheUpdateState)
@@ -172,7 +163,7 @@ TEST (GearMenuOnScreen, PickedWithTheKeyboardOrDismissed)
         ASSERT_NE (menu, nullptr) << "no menu opened";
         EXPECT_GE (menu->getWidth(), GearMenu::minimumWidthForScale (c.scale));
         if (c.screenshot != nullptr)
-            writePng (menu->createComponentSnapshot (menu->getLocalBounds()), c.screenshot);
+            writeTestOutputPng (menu->createComponentSnapshot (menu->getLocalBounds()), c.screenshot);
 
         if (c.keys.empty())
             juce::PopupMenu::dismissAllActiveMenus();

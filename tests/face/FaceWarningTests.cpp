@@ -1,3 +1,4 @@
+#include "TestOutput.h"
 #include "WidgetTestSupport.h"
 #include "editor/EditorGeometry.h"
 #include "editor/EmbeddedImages.h"
@@ -75,17 +76,6 @@ int changedPixels (const juce::Image& image, juce::Colour background)
 }
 
 juce::Rectangle<int> knobBounds (const Transform& t) { return t.map (design::feedbackKnob); }
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    juce::File folder (FERROVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 const juce::Colour panel (0xFF11151B);
 } // namespace
@@ -314,7 +304,7 @@ TEST (WarningScreenshots, AllLayersOnTheFace)
             FaceWarnings::drawDangerLabel (g, w.transform, faceFont, 1.1f);
             FaceWarnings::drawOverloadRings (g, knobBounds (w.transform), 1.1f, 0.2);
         }
-        writePng (image, "warnings-" + juce::String (scale, 2) + ".png");
+        writeTestOutputPng (image, "warnings-" + juce::String (scale, 2) + ".png");
 
         // The dark DANGER label and the glowing one side by side, cut from the face.
         if (scale == 1.0f)
@@ -332,7 +322,7 @@ TEST (WarningScreenshots, AllLayersOnTheFace)
                 }
                 g.drawImageAt (face.getClippedImage (area), i * area.getWidth(), 0);
             }
-            writePng (pair, "danger-dark-and-glowing.png");
+            writeTestOutputPng (pair, "danger-dark-and-glowing.png");
         }
     }
 }
