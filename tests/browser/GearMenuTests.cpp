@@ -2,6 +2,10 @@
 #include "WidgetTestSupport.h"
 #include "editor/MgaPopupLaf.h"
 #include "editor/browser/GearMenu.h"
+#include "editor/browser/MakerWebHost.h"
+#include "editor/browser/WebLinks.h"
+#include "update/LocalHttpServer.h"
+#include "update/StandInBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,14 @@ std::ostream& operator<< (std::ostream& os, const Item& i)
 }
 
 constexpr int separator = -1;
+
+juce::String updateItemText (const UpdateCheck& check)
+{
+    for (juce::PopupMenu::MenuItemIterator it (GearMenu::build (GearMenu::UpdateState::of (check))); it.next();)
+        if (it.getItem().itemID == GearMenu::openUpdateId || it.getItem().itemID == GearMenu::checkForUpdatesId)
+            return it.getItem().text;
+    return {};
+}
 
 std::vector<Item> itemsOf (const juce::PopupMenu& menu)
 {
@@ -192,4 +204,66 @@ TEST (GearMenuOnScreen, ClosingTheOwnerDropsTheResult)
     juce::PopupMenu::dismissAllActiveMenus();
     widgettest::pumpMessages (100);
     EXPECT_EQ (calls, 0);
+}
+
+//==============================================================================
+// The update item end to end, as the window wires it: the check picked from a real menu asks
+// the test's server, the reopened menu offers the newer version, and picking that opens its
+// download link in the (stand-in) browser; an unsafe link opens the product page instead.
+TEST (GearMenuOnScreen, CheckThenOpenTheUpdateFromTheMenu)
+{
+    OwnerOnDesktop desk;
+    MgaPopupLaf look;
+    LocalHttpServer server;
+    StandInBrowser browser;
+    const juce::Rectangle<int> gear (700, 20, 40, 30);
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "https://dl.example/ferrovane-1.3.0.zip", "https://dl.example/ferrovane-1.3.0.zip" },
+        { "https://dl.example/$(touch owned).zip", ferrovane::web::productPageUrl() },
+    };
+    for (const auto& [downloadUrl, opened] : cases)
+    {
+        SCOPED_TRACE (downloadUrl);
+        LocalHttpServer::Reply reply;
+        reply.body = R"({"latest_version":"v1.3.0","download_url":")" + downloadUrl + "\"}";
+        server.setReply ("/update.json", reply);
+        setUpdateDocumentUrlForTests (server.url ("/update.json"));
+
+        UpdateCheck check;
+        int repaints = 0;
+        check.onStateChanged = [&] { ++repaints; };
+        auto dispatch = [&] (int id)
+        {
+            if (id == GearMenu::checkForUpdatesId)
+                check.start();
+            else if (id == GearMenu::openUpdateId)
+                ferrovane::web::openWebLink (check.getUpdatePageUrl());
+        };
+
+        auto pickSecondItem = [&]
+        {
+            GearMenu::show (desk.owner, gear, 1.0f, GearMenu::UpdateState::of (check), look, dispatch);
+            widgettest::pumpMessages (150);
+            auto* menu = newestDesktopWindowOtherThan (&desk.top);
+            ASSERT_NE (menu, nullptr);
+            for (const int key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+            {
+                menu->keyPressed (juce::KeyPress (key));
+                widgettest::pumpMessages (30);
+            }
+            widgettest::pumpMessages (100);
+        };
+
+        pickSecondItem();
+        for (int i = 0; i < 400 && (check.isRunning() || ! check.isUpdateAvailable()); ++i)
+            widgettest::pumpMessages (25);
+        ASSERT_TRUE (check.isUpdateAvailable());
+        EXPECT_GE (repaints, 2);
+        EXPECT_EQ (updateItemText (check), "Update available: v1.3.0");
+
+        pickSecondItem();
+        EXPECT_EQ (browser.nextStart(), juce::StringArray (opened));
+    }
+    EXPECT_TRUE (UpdateCheck::waitForRequestThreads (5000));
 }

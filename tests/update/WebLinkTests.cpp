@@ -1,9 +1,9 @@
 #include "editor/browser/MakerWebHost.h"
 #include "editor/browser/WebLinks.h"
+#include "update/StandInBrowser.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using namespace ferrovane::web;
 
@@ -48,23 +48,12 @@ TEST (WebLinks, MakerPagesAreHttpsOnTheConfiguredHost)
     EXPECT_TRUE (isSafeWebLink (productPageUrl()));
 }
 
-// The browser is started without a shell: a stand-in xdg-open on the PATH records the
-// arguments it was given, and nothing in an address is ever run.
+// The browser is started without a shell: the stand-in records the arguments it was
+// given, and nothing in an address is ever run.
 TEST (WebLinks, BrowserGetsTheAddressAsOneArgumentWithoutAShell)
 {
-    const auto dir = juce::File::createTempFile ("weblinks");
-    ASSERT_TRUE (dir.createDirectory());
-    const auto log = dir.getChildFile ("args.txt");
-    const auto marker = dir.getChildFile ("owned");
-    const auto script = dir.getChildFile ("xdg-open");
-    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
-                                         + log.getFullPathName() + "'; done\nprintf 'END\\n' >> '"
-                                         + log.getFullPathName() + "'\n",
-                                         false, false, "\n"));
-    ASSERT_TRUE (script.setExecutePermission (true));
-
-    const juce::String oldPath (std::getenv ("PATH"));
-    setenv ("PATH", (dir.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    StandInBrowser browser;
+    const auto marker = browser.folder().getChildFile ("owned");
 
     const juce::String good ("https://dl.example/ferrovane/notes?v=1.3.0&os=linux");
     const juce::String hostile ("https://dl.example/$(touch " + marker.getFullPathName() + ")");
@@ -72,20 +61,10 @@ TEST (WebLinks, BrowserGetsTheAddressAsOneArgumentWithoutAShell)
 
     for (const auto& url : { good, hostile, quoted })
     {
-        log.deleteFile();
         ASSERT_TRUE (openWebLink (url)) << url;
-        for (int i = 0; i < 200 && ! log.loadFileAsString().contains ("END"); ++i)
-            juce::Thread::sleep (10);
-
-        juce::StringArray lines;
-        lines.addLines (log.loadFileAsString().trimEnd());
-        const auto expected = url == good ? good : productPageUrl();
-        EXPECT_EQ (lines, juce::StringArray (expected, "END")) << url;
+        EXPECT_EQ (browser.nextStart(), juce::StringArray (url == good ? good : productPageUrl())) << url;
     }
 
     EXPECT_EQ (browserCommandFor (hostile), juce::StringArray ("xdg-open", productPageUrl()));
     EXPECT_FALSE (marker.exists()) << "a command inside an address ran";
-
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
-    dir.deleteRecursively();
 }
