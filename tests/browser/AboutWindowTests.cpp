@@ -1,5 +1,6 @@
 #include "TestOutput.h"
 #include "WidgetTestSupport.h"
+#include "editor/HeldMouseButton.h"
 #include "editor/browser/AboutWindow.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +239,39 @@ TEST (AboutWindowOnScreen, NothingOpensWhenTheOwnerClosesFirst)
     owner.reset();
     widgettest::pumpMessages (300);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore - 1);
+}
+
+// About is picked from a menu on the button's release, but a button may still be down: the
+// window waits until it is up, and opens anyway after about 0.7 s when it stays down.
+TEST (AboutWindowOnScreen, WaitsWhileAMouseButtonIsHeld)
+{
+    auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    {
+        Owner owner;
+        HeldMouseButton button;
+        ASSERT_TRUE (button.isHeld()) << "the display cannot press buttons";
+        widgettest::pumpMessages (50);
+        ASSERT_TRUE (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown());
+
+        AboutWindow::openOver (owner, owner.aboutWindow);
+        widgettest::pumpMessages (300);
+        EXPECT_EQ (owner.aboutWindow, nullptr) << "opened while the button was down";
+
+        const auto released = now();
+        button.release();
+        ASSERT_TRUE (pumpUntil ([&] { return owner.aboutWindow != nullptr; }, 1000));
+        EXPECT_GE (now() - released, 55.0);
+        EXPECT_LT (now() - released, 400.0);
+    }
+    {
+        Owner owner;
+        HeldMouseButton button;
+        widgettest::pumpMessages (50);
+        const auto start = now();
+        AboutWindow::openOver (owner, owner.aboutWindow);
+        ASSERT_TRUE (pumpUntil ([&] { return owner.aboutWindow != nullptr; }, 3000));
+        EXPECT_TRUE (button.isHeld());
+        EXPECT_GE (now() - start, 45 * 16 + 60 - 60.0) << "gave up waiting too early";
+        EXPECT_LT (now() - start, 2500.0);
+    }
 }
