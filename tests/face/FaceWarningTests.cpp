@@ -118,7 +118,9 @@ TEST (DangerLabel, LevelFollowsFeedback)
         const auto got = FaceWarnings::dangerLevel (feedback);
         ASSERT_EQ (got.has_value(), level.has_value()) << feedback.value_or (-1.0f);
         if (level)
+        {
             EXPECT_NEAR (*got, *level, 1.0e-4f) << *feedback;
+        }
     }
 }
 
@@ -294,6 +296,7 @@ TEST (WarningScreenshots, AllLayersOnTheFace)
 
     for (const float scale : { 0.45f, 1.0f })
     {
+        const bool fullSize = scale > 0.5f;
         const auto w = windowAtScale (scale);
         auto image = blank (w, juce::Colours::black);
         {
@@ -307,7 +310,7 @@ TEST (WarningScreenshots, AllLayersOnTheFace)
         writeTestOutputPng (image, "warnings-" + juce::String (scale, 2) + ".png");
 
         // The dark DANGER label and the glowing one side by side, cut from the face.
-        if (scale == 1.0f)
+        if (fullSize)
         {
             const auto area = FaceWarnings::dangerLabelArea (w.transform, faceFont, w.bounds);
             juce::Image pair (juce::Image::ARGB, area.getWidth() * 2, area.getHeight(), true);
