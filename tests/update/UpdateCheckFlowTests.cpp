@@ -39,8 +39,16 @@ protected:
         check = std::make_unique<UpdateCheck>();
         stateChanges = 0;
         cards.clear();
-        check->onStateChanged = [this] { ++stateChanges; };
-        check->onCard = [this] (const UpdateCheck::Card& card) { cards.push_back (card); };
+        check->onStateChanged = [this]
+        {
+            EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+            ++stateChanges;
+        };
+        check->onCard = [this] (const UpdateCheck::Card& card)
+        {
+            EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+            cards.push_back (card);
+        };
     }
 
     void TearDown() override
