@@ -225,7 +225,10 @@ TEST (UnlockCue, FadesOverItsLastSecondsWithRealDivision)
         { 0x80000100u, 0x80000000u, 256.0f / 1200.0f },
     };
     for (const auto& [end, now, level] : cases)
+    {
         EXPECT_FLOAT_EQ (FaceWarnings::unlockCueLevel (end, now), level) << end << " - " << now;
+        EXPECT_EQ (FaceWarnings::unlockCueOver (end, now), level <= 0.0f) << end << " - " << now;
+    }
 
     // Drawn: a glow over the display at full level, nothing at level 0.
     const auto w = windowAtScale (0.45f);

@@ -116,6 +116,8 @@ bool unlockCueShown (std::optional<float> powerRaw, bool gameRunning, juce::uint
     return ! gameRunning && powerRaw.has_value() && *powerRaw <= 0.5f && endMs > nowMs;
 }
 
+bool unlockCueOver (juce::uint32 endMs, juce::uint32 nowMs) { return nowMs >= endMs; }
+
 void drawUnlockCue (juce::Graphics& g, const Transform& t, float level, double hiResMs)
 {
     if (level <= 0.0f)

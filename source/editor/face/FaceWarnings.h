@@ -26,6 +26,8 @@ using FontSource = std::function<juce::Font (float height)>;
 // else 0. The cue shows only while the power is off and the hidden game is not running.
 float unlockCueLevel (juce::uint32 endMs, juce::uint32 nowMs);
 bool unlockCueShown (std::optional<float> powerRaw, bool gameRunning, juce::uint32 endMs, juce::uint32 nowMs);
+// The UI loop's test for the cue's last repaint: now has reached end (unsigned counts).
+bool unlockCueOver (juce::uint32 endMs, juce::uint32 nowMs);
 
 // Draws the cue at the given level (from unlockCueLevel); hiResMs is the high-resolution
 // millisecond counter.
