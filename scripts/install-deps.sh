@@ -8,6 +8,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev      #   fonts
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libcurl4-openssl-dev                    #   the update check
+    libxtst-dev                             # window tests press real mouse buttons
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth                              # editor tests run under a virtual display
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core

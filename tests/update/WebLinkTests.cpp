@@ -1,0 +1,70 @@
+#include "editor/browser/MakerWebHost.h"
+#include "editor/browser/WebLinks.h"
+#include "update/StandInBrowser.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace ferrovane::web;
+
+TEST (WebLinks, OnlyPlainHttpsAddressesAreOpened)
+{
+    const std::pair<juce::String, bool> cases[] = {
+        { "https://dl.example/ferrovane/1.3.0/Ferrovane-1.3.0.zip", true },
+        { "https://dl.example:8443/a/b?x=1&y=%20#notes", true },
+        { "https://user@dl.example/(a)/[b]/*+,;=!~", true },
+        { "http://dl.example/f.zip", false },
+        { "HTTPS://dl.example/", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "https://", false },
+        { "https:///etc/passwd", false },
+        { "https://dl.example/$(touch${IFS}/tmp/owned)", false },
+        { "https://dl.example/`id`", false },
+        { "https://dl.example/\";touch x;\"", false },
+        { "https://dl.example/it's", false },
+        { "https://dl.example/a b", false },
+        { "https://dl.example/a\\b", false },
+        { "https://dl.example/a\nb", false },
+        { "https://dl.example/a\tb", false },
+        { "https://dl.example/a|b", false },
+        { "https://dl.example/<b>", false },
+        { juce::String (juce::CharPointer_UTF8 ("https://dl.example/caf\xc3\xa9")), false },
+        { "", false },
+    };
+    for (const auto& [url, safe] : cases)
+    {
+        EXPECT_EQ (isSafeWebLink (url), safe) << url;
+        EXPECT_EQ (safeLinkOrProductPage (url), safe ? url : productPageUrl()) << url;
+    }
+}
+
+TEST (WebLinks, MakerPagesAreHttpsOnTheConfiguredHost)
+{
+    EXPECT_TRUE (makerHost().isNotEmpty());
+    EXPECT_EQ (homePageUrl(), "https://" + makerHost() + "/");
+    EXPECT_EQ (productPageUrl(), "https://" + makerHost() + "/ferrovane/");
+    EXPECT_TRUE (isSafeWebLink (homePageUrl()));
+    EXPECT_TRUE (isSafeWebLink (productPageUrl()));
+}
+
+// The browser is started without a shell: the stand-in records the arguments it was
+// given, and nothing in an address is ever run.
+TEST (WebLinks, BrowserGetsTheAddressAsOneArgumentWithoutAShell)
+{
+    StandInBrowser browser;
+    const auto marker = browser.folder().getChildFile ("owned");
+
+    const juce::String good ("https://dl.example/ferrovane/notes?v=1.3.0&os=linux");
+    const juce::String hostile ("https://dl.example/$(touch " + marker.getFullPathName() + ")");
+    const juce::String quoted ("https://dl.example/\";touch " + marker.getFullPathName() + ";\"");
+
+    for (const auto& url : { good, hostile, quoted })
+    {
+        ASSERT_TRUE (openWebLink (url)) << url;
+        EXPECT_EQ (browser.nextStart(), juce::StringArray (url == good ? good : productPageUrl())) << url;
+    }
+
+    EXPECT_EQ (browserCommandFor (hostile), juce::StringArray ("xdg-open", productPageUrl()));
+    EXPECT_FALSE (marker.exists()) << "a command inside an address ran";
+}
