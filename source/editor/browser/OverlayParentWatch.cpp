@@ -1,0 +1,23 @@
+#include "editor/browser/OverlayParentWatch.h"
+
+OverlayParentWatch::OverlayParentWatch (juce::Component& watchedParent, std::function<void()> onParentDeleted)
+    : parent (&watchedParent), parentDeleted (std::move (onParentDeleted))
+{
+    watchedParent.addComponentListener (this);
+}
+
+OverlayParentWatch::~OverlayParentWatch()
+{
+    if (auto* p = parent.getComponent())
+        p->removeComponentListener (this);
+}
+
+void OverlayParentWatch::componentBeingDeleted (juce::Component& component)
+{
+    component.removeComponentListener (this);
+    parent = nullptr;
+
+    // The action deletes the overlay that owns this watch: nothing here runs after it.
+    if (auto action = std::move (parentDeleted))
+        action();
+}

@@ -1,0 +1,239 @@
+#include "BrowserTestSupport.h"
+
+// The name prompt over a window on the display, driven by keys and clicks through the
+// window's peer: the fixed card at every size, arming, the swallowed first Return, when OK
+// accepts, and that it reports exactly once and goes away.
+
+namespace
+{
+struct NameOutcome
+{
+    int calls = 0;
+    bool ok = false;
+    juce::String name { "(none)" };
+    bool wasStillAChild = false;
+};
+
+class NamePrompt : public BrowserTest
+{
+public:
+    PresetNameOverlay* open (const juce::String& initialText)
+    {
+        promptPresetNameOverlayAsync (*window, "Rename Preset", "Enter new preset name:", initialText,
+                                      [this] (bool ok, juce::String name)
+                                      {
+                                          ++outcome.calls;
+                                          outcome.ok = ok;
+                                          outcome.name = name;
+                                          outcome.wasStillAChild = ! overlays<PresetNameOverlay>().empty();
+                                      });
+        prompt = topOverlay<PresetNameOverlay>();
+        return prompt.getComponent();
+    }
+
+    void waitUntilArmed() { pump (PresetNameOverlay::armDelayMs + 80); }
+
+    // Selects everything in the field, deletes it and types the text.
+    void replaceText (const juce::String& text)
+    {
+        auto* peer = window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::deleteKey));
+        typeText (text);
+        ASSERT_EQ (prompt->getNameEditor().getText(), text);
+    }
+
+    juce::Point<int> okCentre() { return prompt->getOkButton().getBounds().getCentre(); }
+
+    NameOutcome outcome;
+    juce::Component::SafePointer<PresetNameOverlay> prompt;
+};
+} // namespace
+
+TEST_F (NamePrompt, CardIsFixedAndCentredAtEverySize)
+{
+    struct Case
+    {
+        int width, height;
+        juce::Point<int> cardOrigin;
+    };
+
+    // On a window narrower than 768 px the card overflows both sides equally.
+    for (const auto& c : { Case { 400, 300, { -160, -10 } }, Case { 960, 523, { 120, 101 } },
+                           Case { 2133, 1163, { 706, 421 } } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        resizeWindow (c.width, c.height);
+        ASSERT_NE (open ("Tape"), nullptr);
+
+        EXPECT_EQ (prompt->getBounds(), window->getLocalBounds());
+        const auto o = c.cardOrigin;
+        EXPECT_EQ (prompt->getCardArea(), juce::Rectangle<int> (o.x, o.y, 720, 320));
+        EXPECT_EQ (prompt->getTitleLabel().getBounds(), juce::Rectangle<int> (o.x + 52, o.y + 34, 616, 58));
+        EXPECT_EQ (prompt->getMessageLabel().getBounds(), juce::Rectangle<int> (o.x + 52, o.y + 98, 616, 28));
+        EXPECT_EQ (prompt->getNameLabel().getBounds(), juce::Rectangle<int> (o.x + 100, o.y + 152, 520, 22));
+        EXPECT_EQ (prompt->getNameEditor().getBounds(), juce::Rectangle<int> (o.x + 100, o.y + 184, 520, 36));
+        EXPECT_EQ (prompt->getOkButton().getBounds(), juce::Rectangle<int> (o.x + 231, o.y + 245, 120, 42));
+        EXPECT_EQ (prompt->getCancelButton().getBounds(), juce::Rectangle<int> (o.x + 369, o.y + 245, 120, 42));
+
+        EXPECT_TRUE (prompt->getNameEditor().hasKeyboardFocus (false)) << "typing goes straight into the field";
+
+        key (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_EQ (prompt, nullptr);
+    }
+}
+
+TEST_F (NamePrompt, FirstReturnIsSwallowedAndTheSecondAcceptsTheTrimmedName)
+{
+    ASSERT_NE (open ("Tape"), nullptr);
+    waitUntilArmed();
+    replaceText ("  Tape Echo  ");
+    saveScreenshot ("name-prompt");
+
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 0) << "the first Return does nothing";
+    EXPECT_NE (prompt, nullptr);
+
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 1);
+    EXPECT_TRUE (outcome.ok);
+    EXPECT_EQ (outcome.name, "Tape Echo");
+    EXPECT_FALSE (outcome.wasStillAChild) << "removed from the window before it reports";
+    EXPECT_EQ (prompt, nullptr);
+}
+
+TEST_F (NamePrompt, NothingAcceptsBeforeItIsArmed)
+{
+    ASSERT_NE (open ("Tape"), nullptr);
+    replaceText ("Tape Echo");
+    EXPECT_TRUE (prompt->getOkButton().isEnabled()) << "the button may show enabled early";
+
+    click (okCentre());
+    key (juce::KeyPress (juce::KeyPress::returnKey)); // swallowed
+    key (juce::KeyPress (juce::KeyPress::returnKey)); // not armed yet
+    EXPECT_EQ (outcome.calls, 0);
+
+    waitUntilArmed();
+    click (okCentre());
+    EXPECT_EQ (outcome.calls, 1);
+    EXPECT_EQ (outcome.name, "Tape Echo");
+}
+
+TEST_F (NamePrompt, OkOnlyForANonEmptyNameThatDiffersFromTheTrimmedInitialText)
+{
+    struct Case
+    {
+        const char* typed;
+        bool enabled;
+    };
+
+    ASSERT_NE (open ("  Tape "), nullptr);
+    waitUntilArmed();
+    EXPECT_FALSE (prompt->getOkButton().isEnabled()) << "the initial text itself";
+
+    for (const auto& c : { Case { "Tape", false }, Case { " Tape   ", false }, Case { "", false }, Case { "   ", false },
+                           Case { "tape", true }, Case { "Tape 2", true } })
+    {
+        SCOPED_TRACE (c.typed);
+        replaceText (c.typed);
+        EXPECT_EQ (prompt->getOkButton().isEnabled(), c.enabled);
+
+        click (okCentre());
+        if (c.enabled)
+        {
+            EXPECT_EQ (outcome.calls, 1);
+            EXPECT_EQ (outcome.name, juce::String (c.typed).trim());
+            return;
+        }
+        EXPECT_EQ (outcome.calls, 0);
+        ASSERT_NE (prompt, nullptr);
+    }
+}
+
+TEST_F (NamePrompt, CancelEscapeAndAPressOutsideReportFalseOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (NamePrompt&)> cancel;
+    };
+
+    const Case cases[] = {
+        { "Cancel", [] (NamePrompt& t) { t.click (t.prompt->getCancelButton().getBounds().getCentre()); } },
+        { "Escape", [] (NamePrompt& t) { t.key (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "Outside", [] (NamePrompt& t) { t.click (t.prompt->getCardArea().getBottomRight() + juce::Point<int> (5, 5)); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        outcome = {};
+        ASSERT_NE (open ("Tape"), nullptr);
+        waitUntilArmed();
+        replaceText ("Tape Echo");
+
+        const auto outside = prompt->getCardArea().getTopLeft() - juce::Point<int> (4, 4);
+        c.cancel (*this);
+        // A second way out in the same moment finds it finished.
+        click (outside);
+        key (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        EXPECT_EQ (outcome.calls, 1);
+        EXPECT_FALSE (outcome.ok);
+        EXPECT_EQ (outcome.name, juce::String());
+        EXPECT_EQ (prompt, nullptr);
+    }
+}
+
+TEST_F (NamePrompt, APressOnTheCardAndEscapeWithAModifierKeepItOpen)
+{
+    ASSERT_NE (open ("Tape"), nullptr);
+    waitUntilArmed();
+
+    click (prompt->getCardArea().getTopLeft() + juce::Point<int> (10, 10));
+    EXPECT_EQ (outcome.calls, 0);
+
+    // Out of the text field (which cancels on any Escape) to the buttons, whose unused keys
+    // reach the prompt's own handler.
+    key (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_FALSE (prompt->getNameEditor().hasKeyboardFocus (false));
+    ASSERT_TRUE (prompt->hasKeyboardFocus (true));
+
+    for (const auto mod : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                            juce::ModifierKeys::altModifier, juce::ModifierKeys::commandModifier })
+        key (juce::KeyPress (juce::KeyPress::escapeKey, mod, 0));
+
+    EXPECT_EQ (outcome.calls, 0);
+    ASSERT_NE (prompt, nullptr);
+
+    key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (outcome.calls, 1);
+    EXPECT_FALSE (outcome.ok);
+}
+
+TEST_F (NamePrompt, StillOpenWhenTheWindowCloses_GoesWithItWithoutReporting)
+{
+    ASSERT_NE (open ("Tape"), nullptr);
+    replaceText ("Tape Echo");
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+
+    window.reset();
+    pump (PresetNameOverlay::armDelayMs + 100); // the arming timer fires into nothing
+
+    EXPECT_EQ (prompt, nullptr);
+    EXPECT_EQ (outcome.calls, 0);
+}
+
+TEST_F (NamePrompt, ACallbackCanOpenTheNextOverlayOnACleanWindow)
+{
+    promptPresetNameOverlayAsync (*window, "Save Preset As", "Enter preset name:", "Tape Copy",
+                                  [this] (bool, juce::String)
+                                  { promptConfirmOverlayAsync (*window, "Preset", "Save failed.", "OK", {}, true, {}); });
+    waitUntilArmed();
+    key (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    EXPECT_TRUE (overlays<PresetNameOverlay>().empty());
+    ASSERT_EQ (overlays<ConfirmOverlay>().size(), 1u);
+    EXPECT_EQ (window->getChildren().size(), 1);
+}
