@@ -150,6 +150,19 @@ public:
     // redo and gear glyphs where the face font lacks them.
     juce::Font getPresetBarFont (float height, const juce::String& text) const;
 
+    // The face's layers between the background and the power veil: preset bar, display,
+    // unlock cue, LoFi+ indicator, MONO WARNING and DANGER.
+    void paintFaceLayers (juce::Graphics&);
+
+    //==============================================================================
+    // UI loop (face/UiLoop.cpp)
+
+    // One pass of the loop; the timer calls it every 50 ms (8 ms in game mode), tests and
+    // benchmarks call it to drive the loop tick by tick.
+    void tickUiLoop();
+    // Told of every area the loop repaints (window pixels), for tests and benchmarks.
+    std::function<void (juce::Rectangle<int>)> onLoopRepaint;
+
     //==============================================================================
     // Face: hooks for the parts that plug into the face. Each is one line in its own file.
 
@@ -193,6 +206,7 @@ public:
     // preset's name, modified mark or A/B slot no longer match it.
     struct PresetBarShown
     {
+        bool painted = false; // false until a paint has drawn the bar
         juce::String name;
         bool modified = false;
         int abSlot = 0;
@@ -352,6 +366,8 @@ private:
     void repaintPresetBarArea();
     void repaintLofiIndicatorArea();
     void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
+    void loopRepaint (juce::Rectangle<int> area);
+    void loopRepaint (juce::Component& child);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessorEditor)
 };

@@ -47,12 +47,17 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
 
     paintBackground (g, face);
+    paintFaceLayers (g);
+    paintPowerVeil (g, face);
+}
+
+void FerrovaneAudioProcessorEditor::paintFaceLayers (juce::Graphics& g)
+{
     paintPresetBar (g);
     paintDisplay (g);
     paintUnlockCueLayer (g);
     paintLofiPlusIndicator (g);
     paintWarningLayers (g);
-    paintPowerVeil (g, face);
 }
 
 void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)

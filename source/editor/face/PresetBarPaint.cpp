@@ -78,6 +78,7 @@ void drawThreePassArrow (juce::Graphics& g, float s, juce::Rectangle<int> r, boo
 FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::readPresetBarState() const
 {
     PresetBarShown shown;
+    shown.painted = true;
     {
         const juce::ScopedLock lock (audioProcessor.presetLock);
         shown.name = audioProcessor.currentPresetName;
@@ -94,6 +95,7 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
     const float tracking = PresetBarLayout::trackingFor (s);
 
     presetBarShown = readPresetBarState();
+    presetBarShown.painted = true;
     const auto name = presetBarShown.modified ? presetBarShown.name + " *" : presetBarShown.name;
 
     const auto font = getDisplayFont (F);

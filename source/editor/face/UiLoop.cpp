@@ -30,6 +30,11 @@ constexpr double linkSendTolerance = 5.0e-4;
 
 void FerrovaneAudioProcessorEditor::timerCallback()
 {
+    tickUiLoop();
+}
+
+void FerrovaneAudioProcessorEditor::tickUiLoop()
+{
     followGameModeWithTimer();
 
     const double now = nowMs();
@@ -68,10 +73,13 @@ void FerrovaneAudioProcessorEditor::timerCallback()
     followLofiIndicator();
 
     if (displayChanged)
-        repaintDisplayArea();
+        repaintDesignArea (design::display, 5, 5, 7, 7);
 
     if (monoWarningShown)
-        repaintMonoWarningBadge (roundHalfAway (10.0 * uiScale));
+    {
+        const int margin = roundHalfAway (10.0 * uiScale);
+        repaintDesignArea (design::monoWarningBadge, margin, margin, margin, margin);
+    }
 
     pulseDanger();
     repaintUnlockCue();
@@ -135,14 +143,14 @@ void FerrovaneAudioProcessorEditor::runEnableAndDimPass (bool powerOn)
 
     props.set (PropKeys::mainUiStateApplied, true);
     applyEnableAndDimRule (powerOn, EnablePass::full);
-    repaint();
+    loopRepaint (getLocalBounds());
 }
 
 void FerrovaneAudioProcessorEditor::refreshMeters()
 {
     auto& props = getProperties();
 
-    auto takeLevel = [&props] (MiniLedMeter& meter, const juce::Identifier& key, float levelDb)
+    auto takeLevel = [this, &props] (MiniLedMeter& meter, const juce::Identifier& key, float levelDb)
     {
         const double stored = props.getWithDefault (key, -9999.0);
         if (! (stored < -9000.0 || std::abs ((double) levelDb - stored) >= 0.5))
@@ -153,11 +161,11 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
         if (std::abs (shown - meter.levelDb) > 0.05f)
         {
             meter.levelDb = shown;
-            meter.repaint();
+            loopRepaint (meter);
         }
     };
 
-    auto takeClip = [&props] (MiniLedMeter& meter, const juce::Identifier& key, int hold)
+    auto takeClip = [this, &props] (MiniLedMeter& meter, const juce::Identifier& key, int hold)
     {
         const bool clip = hold > 0;
         if (clip == (bool) props.getWithDefault (key, false))
@@ -167,7 +175,7 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
         if (meter.clipped != clip)
         {
             meter.clipped = clip;
-            meter.repaint();
+            loopRepaint (meter);
         }
     };
 
@@ -196,7 +204,7 @@ void FerrovaneAudioProcessorEditor::pollUndoRedo()
 // no longer match what it last drew.
 void FerrovaneAudioProcessorEditor::followPresetBarState()
 {
-    if (readPresetBarState() != presetBarShown)
+    if (presetBarShown.painted && readPresetBarState() != presetBarShown)
         repaintPresetBarArea();
 }
 
@@ -227,7 +235,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
         lofiAmtKnob.setEnabled (lofiOn && powerOn);
         lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
         lofiAmtKnobLook.dimmed = ! lofiOn;
-        lofiAmtKnob.repaint();
+        loopRepaint (lofiAmtKnob);
     }
 
     auto& lofiPlusProperties = lofiPlusButton.getProperties();
@@ -238,7 +246,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
             lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
         lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
         lofiPlusButton.setToggleState (lofiOn, juce::dontSendNotification);
-        lofiPlusButton.repaint();
+        loopRepaint (lofiPlusButton);
         repaintLofiIndicatorArea();
     }
 
@@ -252,7 +260,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
         lrOffsetKnob.setEnabled (enabled);
         lrOffsetKnob.inlineEditEnabled = enabled;
         lrOffsetKnobLook.dimmed = ! enabled;
-        lrOffsetKnob.repaint();
+        loopRepaint (lrOffsetKnob);
     }
 }
 
@@ -283,8 +291,7 @@ void FerrovaneAudioProcessorEditor::pulseDanger()
         const int knobMargin = roundHalfAway (48.0 * uiScale);
         const auto knobArea = design::growRect (feedbackKnob.getBounds(), knobMargin, knobMargin, knobMargin, knobMargin)
                                   .getIntersection (getLocalBounds());
-        if (! knobArea.isEmpty())
-            repaint (knobArea);
+        loopRepaint (knobArea);
     }
 
     lastFeedbackDanger = danger;
@@ -303,7 +310,7 @@ void FerrovaneAudioProcessorEditor::repaintUnlockCue()
     if (over || pulse)
     {
         const int mx = roundHalfAway (64.0 * uiScale), my = roundHalfAway (48.0 * uiScale);
-        repaintDesignArea ({ 700.0f, 343.0f, 650.0f, 220.0f }, mx, my, mx, my);
+        repaintDesignArea (design::unlockCue, mx, my, mx, my);
     }
     if (over)
         props.set (PropKeys::secretTraceHintEndMs, 0);
@@ -313,9 +320,24 @@ void FerrovaneAudioProcessorEditor::repaintUnlockCue()
 void FerrovaneAudioProcessorEditor::repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right,
                                                        int bottom)
 {
-    const auto area = designAreaInWindow (designRect, left, top, right, bottom);
-    if (! area.isEmpty())
-        repaint (area);
+    loopRepaint (designAreaInWindow (designRect, left, top, right, bottom));
+}
+
+void FerrovaneAudioProcessorEditor::loopRepaint (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+    repaint (area);
+    if (onLoopRepaint != nullptr)
+        onLoopRepaint (area);
+}
+
+// A child repaints only itself; the observer hears of its bounds.
+void FerrovaneAudioProcessorEditor::loopRepaint (juce::Component& child)
+{
+    child.repaint();
+    if (onLoopRepaint != nullptr)
+        onLoopRepaint (child.getBounds());
 }
 
 void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
