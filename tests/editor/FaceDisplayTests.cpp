@@ -120,6 +120,13 @@ protected:
         widgettest::MouseDriver (e).doubleClick (p);
     }
 
+    // Double-clicks the display's centre; the open field or null.
+    FerrovaneAudioProcessorEditor::MsInlineEditor* openField (FerrovaneAudioProcessorEditor& e)
+    {
+        doubleClickAt (e, displayCentre (e));
+        return e.displayInlineEditor.get();
+    }
+
     static void type (juce::TextEditor& field, const juce::String& keys)
     {
         for (auto c : keys)
@@ -239,14 +246,12 @@ TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
     {
         SCOPED_TRACE (c.typed);
         auto& e = openInMsMode();
-        doubleClickAt (e, displayCentre (e));
-        ASSERT_NE (e.displayInlineEditor, nullptr);
-        auto& field = *e.displayInlineEditor;
-
-        field.selectAll();
-        press (field, juce::KeyPress::deleteKey);
-        type (field, c.typed);
-        press (field, juce::KeyPress::returnKey);
+        auto* field = openField (e);
+        ASSERT_NE (field, nullptr);
+        field->selectAll();
+        press (*field, juce::KeyPress::deleteKey);
+        type (*field, c.typed);
+        press (*field, juce::KeyPress::returnKey);
         pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 200);
 
         if (c.committedMs > 0)
@@ -268,12 +273,11 @@ TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
 TEST_F (MsFieldTest, TypingTakesAtMostFourDigits)
 {
     auto& e = openInMsMode();
-    doubleClickAt (e, displayCentre (e));
-    ASSERT_NE (e.displayInlineEditor, nullptr);
-    auto& field = *e.displayInlineEditor;
-    field.selectAll();
-    type (field, "1x2.3-45 6");
-    EXPECT_EQ (field.getText(), "1234");
+    auto* field = openField (e);
+    ASSERT_NE (field, nullptr);
+    field->selectAll();
+    type (*field, "1x2.3-45 6");
+    EXPECT_EQ (field->getText(), "1234");
 }
 
 TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
@@ -299,9 +303,9 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
         auto& e = openInMsMode();
         e.tickUiLoop(); // the first enable pass has run
         const int childrenWithoutField = e.getNumChildComponents();
-        doubleClickAt (e, displayCentre (e));
-        ASSERT_NE (e.displayInlineEditor, nullptr);
-        type (*e.displayInlineEditor, "7");
+        auto* field = openField (e);
+        ASSERT_NE (field, nullptr);
+        type (*field, "7");
 
         c.close (*this, e);
         EXPECT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 500));
@@ -314,18 +318,17 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
 TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
 {
     auto& e = openInMsMode();
-    doubleClickAt (e, displayCentre (e));
-    ASSERT_NE (e.displayInlineEditor, nullptr);
-    auto& field = *e.displayInlineEditor;
-    field.selectAll();
-    type (field, "1500");
+    auto* field = openField (e);
+    ASSERT_NE (field, nullptr);
+    field->selectAll();
+    type (*field, "1500");
 
     // The host moves the mode to HOST while the field is open.
     setPlain (ParamIds::timeMode, 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
     const float before = raw (ParamIds::time);
-    if (e.displayInlineEditor != nullptr)
-        press (*e.displayInlineEditor, juce::KeyPress::returnKey);
+    ASSERT_EQ (e.displayInlineEditor.get(), field); // a change of mode alone leaves it open
+    press (*field, juce::KeyPress::returnKey);
 
     EXPECT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 500));
     EXPECT_FLOAT_EQ (raw (ParamIds::time), before);
