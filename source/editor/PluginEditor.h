@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct FacePaintCache;
+
 // The plug-in's window: an image-drawn face with ten knobs, nine switches and two LED
 // meters on a background picture that scales with the window at a fixed aspect ratio, a
 // painted preset bar and a central display. The host creates it through the processor's
@@ -216,6 +218,8 @@ public:
     PresetBarShown presetBarShown;
     // The LoFi+ indicator's on-picture opacity when it was last painted (-1 before).
     float lofiIndicatorShown = -1.0f;
+    // Text measurements of the bar and the display, kept between paints (face/FacePaintCache.h).
+    std::shared_ptr<FacePaintCache> facePaintCache;
 
     // Owned objects of the face: the millisecond field, the preset browser, the About window.
     std::unique_ptr<MsInlineEditor> displayInlineEditor;
@@ -338,6 +342,8 @@ private:
     void paintDisplay (juce::Graphics&);
     void paintLofiPlusIndicator (juce::Graphics&);
     void paintPowerVeil (juce::Graphics&, juce::Rectangle<int> face);
+    juce::GlyphArrangement setDisplayText (const juce::String& text, juce::Rectangle<int> box, float height) const;
+    FacePaintCache& paintCache();
     PresetBarShown readPresetBarState() const;
     float lofiIndicatorOpacity() const;
 

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "FacePaintCache.h"
 #include "TextMeasure.h"
 #include "editor/EditorGeometry.h"
 #include "editor/FontResolver.h"
@@ -77,13 +78,19 @@ void FerrovaneAudioProcessorEditor::paintBackground (juce::Graphics& g, juce::Re
 
 //==============================================================================
 // The display: its frame picture and the text in four passes (shadow, two glows, face),
-// each character placed alone with the display's tracking.
+// each character placed alone with the display's tracking. The passes differ only by whole
+// pixel offsets, so the text is set once and drawn four times, shifted.
 void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
 {
     const float s = uiScale;
+    auto& cache = paintCache();
 
     if (displayFrameImage.isValid())
-        g.drawImage (displayFrameImage, mapDesignRect (design::displayFrame).translated (1, 1).toFloat());
+    {
+        const auto frame = mapDesignRect (design::displayFrame).translated (1, 1);
+        g.drawImageAt (cache.displayFrame.at (displayFrameImage, frame.getWidth(), frame.getHeight()),
+                       frame.getX(), frame.getY());
+    }
 
     if (displayText.isEmpty())
         return;
@@ -91,30 +98,20 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
     const auto display = mapDesignRect (design::display);
     const int padX = roundHalfAway (18.0 * s);
     const int padY = roundHalfAway (12.0 * s);
-    int boxX = display.getX() + padX + 1;
-    const int boxY = display.getY() + padY + 1;
-    const int boxW = std::max (0, display.getWidth() - 2 * padX);
-    const int boxH = std::max (0, display.getHeight() - 2 * padY);
+    juce::Rectangle<int> box { display.getX() + padX + 1, display.getY() + padY + 1,
+                               std::max (0, display.getWidth() - 2 * padX), std::max (0, display.getHeight() - 2 * padY) };
     if (uiTimeMode.load() == 1)
-        boxX += roundHalfAway (6.0 * s);
+        box.translate (roundHalfAway (6.0 * s), 0);
 
     const float height = 52.0f * s;
-    const float tracking = 0.04f * height;
-    const auto font = getDisplayFont (height);
-    g.setFont (font);
-
-    // Each character's width is taken once and used by all four passes.
-    const int length = displayText.length();
-    juce::HeapBlock<int> widths ((size_t) length);
-    float textWidth = 0.0f;
-    for (int i = 0; i < length; ++i)
+    auto& text = cache.display;
+    if (! juce::exactlyEqual (text.height, height) || text.text != displayText || text.box != box)
     {
-        widths[i] = measureTextWidthPx (font, juce::String::charToString (displayText[i]));
-        textWidth += (float) widths[i] + (i + 1 < length ? trackingAfter (displayText[i], tracking) : 0.0f);
+        text.height = height;
+        text.text = displayText;
+        text.box = box;
+        text.glyphs = setDisplayText (displayText, box, height);
     }
-
-    const float ascent = font.getAscent(), descent = font.getDescent();
-    const float baselineShift = ascent / (ascent + descent) * height - height / 2.0f;
 
     const TextPass passes[] = {
         { juce::Colour (0x52000000), 0, roundHalfAway (s) },
@@ -126,18 +123,38 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
     for (const auto& pass : passes)
     {
         g.setColour (pass.colour);
-        const int x0 = boxX + pass.dx;
-        const int y0 = boxY + pass.dy;
-        float x = (float) (x0 + boxW / 2) - textWidth / 2.0f;
-        const int baseline = roundHalfAway ((float) (y0 + boxH / 2) + baselineShift);
-
-        for (int i = 0; i < length; ++i)
-        {
-            g.drawSingleLineText (juce::String::charToString (displayText[i]), roundHalfAway (x), baseline,
-                                  juce::Justification::left);
-            x += (float) widths[i] + (i + 1 < length ? trackingAfter (displayText[i], tracking) : 0.0f);
-        }
+        text.glyphs.draw (g, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
     }
+}
+
+// The text centred in the box by its tracked width, on the baseline that centres the font's
+// ascent and descent; every character starts on a whole pixel.
+juce::GlyphArrangement FerrovaneAudioProcessorEditor::setDisplayText (const juce::String& text, juce::Rectangle<int> box,
+                                                                      float height) const
+{
+    const auto font = getDisplayFont (height);
+    const float tracking = 0.04f * height;
+
+    const float ascent = font.getAscent(), descent = font.getDescent();
+    const int baseline = roundHalfAway ((float) (box.getY() + box.getHeight() / 2) + ascent / (ascent + descent) * height
+                                        - height / 2.0f);
+    float x = (float) (box.getX() + box.getWidth() / 2) - trackedTextWidth (font, text, tracking) / 2.0f;
+
+    juce::GlyphArrangement glyphs;
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const auto character = juce::String::charToString (text[i]);
+        glyphs.addLineOfText (font, character, (float) roundHalfAway (x), (float) baseline);
+        x += (float) measureTextWidthPx (font, character) + (i + 1 < text.length() ? trackingAfter (text[i], tracking) : 0.0f);
+    }
+    return glyphs;
+}
+
+FacePaintCache& FerrovaneAudioProcessorEditor::paintCache()
+{
+    if (facePaintCache == nullptr)
+        facePaintCache = std::make_shared<FacePaintCache>();
+    return *facePaintCache;
 }
 
 //==============================================================================
@@ -156,16 +173,16 @@ void FerrovaneAudioProcessorEditor::paintLofiPlusIndicator (juce::Graphics& g)
     lofiIndicatorShown = k;
 
     const juce::Graphics::ScopedSaveState state (g);
-    const auto indicator = mapDesignRect (design::lofiPlusIndicator).toFloat();
-    if (lofiPlusOffImage.isValid())
+    const auto indicator = mapDesignRect (design::lofiPlusIndicator);
+    auto& cache = paintCache();
+    const std::pair<const juce::Image&, FacePaintCache::Picture&> layers[] = { { lofiPlusOffImage, cache.lofiPlusOff },
+                                                                              { lofiPlusOnImage, cache.lofiPlusOn } };
+    for (const auto& [picture, scaled] : layers)
     {
-        g.setOpacity (1.0f - k);
-        g.drawImage (lofiPlusOffImage, indicator);
-    }
-    if (lofiPlusOnImage.isValid())
-    {
-        g.setOpacity (k);
-        g.drawImage (lofiPlusOnImage, indicator);
+        if (! picture.isValid())
+            continue;
+        g.setOpacity (&picture == &lofiPlusOffImage ? 1.0f - k : k);
+        g.drawImageAt (scaled.at (picture, indicator.getWidth(), indicator.getHeight()), indicator.getX(), indicator.getY());
     }
 }
 

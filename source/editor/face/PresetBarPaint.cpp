@@ -1,6 +1,6 @@
 #include "editor/PluginEditor.h"
 
-#include "PresetBarLayout.h"
+#include "FacePaintCache.h"
 #include "TextMeasure.h"
 #include "editor/EditorPropertyKeys.h"
 #include "processor/AudioMath.h"
@@ -98,19 +98,37 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
     presetBarShown.painted = true;
     const auto name = presetBarShown.modified ? presetBarShown.name + " *" : presetBarShown.name;
 
-    const auto font = getDisplayFont (F);
-    const auto undoFont = getPresetBarFont (F, undoGlyph);
-    const auto redoFont = getPresetBarFont (F, redoGlyph);
-    const auto gearFont = getPresetBarFont (F, gearGlyph);
+    auto& cache = paintCache().presetBar;
 
-    PresetBarLayout::TextWidths widths;
-    widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (font, name, tracking);
-    widths.ab = trackedTextWidth (font, "A / B", tracking);
-    widths.undo = trackedTextWidth (undoFont, undoGlyph, tracking);
-    widths.redo = trackedTextWidth (redoFont, redoGlyph, tracking);
-    widths.gear = trackedTextWidth (gearFont, gearGlyph, tracking);
+    if (! cache.matches (s, uiOffsetX, uiOffsetY, getLocalBounds(), name))
+    {
+        cache.scale = s;
+        cache.offsetX = uiOffsetX;
+        cache.offsetY = uiOffsetY;
+        cache.bounds = getLocalBounds();
+        cache.name = name;
 
-    const auto layout = PresetBarLayout::compute (s, uiOffsetX, uiOffsetY, getLocalBounds(), widths);
+        cache.font = getDisplayFont (F);
+        cache.undoFont = getPresetBarFont (F, undoGlyph);
+        cache.redoFont = getPresetBarFont (F, redoGlyph);
+        cache.gearFont = getPresetBarFont (F, gearGlyph);
+
+        PresetBarLayout::TextWidths widths;
+        widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (cache.font, name, tracking);
+        widths.ab = trackedTextWidth (cache.font, "A / B", tracking);
+        widths.undo = trackedTextWidth (cache.undoFont, undoGlyph, tracking);
+        widths.redo = trackedTextWidth (cache.redoFont, redoGlyph, tracking);
+        widths.gear = trackedTextWidth (cache.gearFont, gearGlyph, tracking);
+        cache.layout = PresetBarLayout::compute (s, uiOffsetX, uiOffsetY, getLocalBounds(), widths);
+
+        cache.widthA = (float) measureTextWidthPx (cache.font, "A");
+        cache.widthSlash = (float) measureTextWidthPx (cache.font, "/");
+        cache.widthB = (float) measureTextWidthPx (cache.font, "B");
+        cache.widthSpace = (float) measureTextWidthPx (cache.font, " ");
+    }
+
+    const auto& layout = cache.layout;
+    const auto& font = cache.font;
     presetPrevArea = layout.prevArea;
     presetNextArea = layout.nextArea;
     presetNameArea = layout.nameArea;
@@ -128,10 +146,8 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
     // A / B: both letters dim, the active one lit on top.
     {
         const auto box = layout.abBox;
-        const float wA = (float) measureTextWidthPx (font, "A");
-        const float wS = (float) measureTextWidthPx (font, "/");
-        const float wB = (float) measureTextWidthPx (font, "B");
-        const float gap = std::max (2.0f, 0.55f * (float) measureTextWidthPx (font, " "));
+        const float wA = cache.widthA, wS = cache.widthSlash, wB = cache.widthB;
+        const float gap = std::max (2.0f, 0.55f * cache.widthSpace);
         const float total = wA + gap + wS + gap + wB;
         const juce::String active = presetBarShown.abSlot == 0 ? "A" : "B";
 
@@ -170,12 +186,12 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
         else
             drawOnePass (g, glyph, box, barGlow, centredHorizontally, false);
     };
-    drawArrowGlyph (undoGlyph, undoFont, layout.undoBox,
+    drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox,
                     props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.undoManager.canUndo()));
-    drawArrowGlyph (redoGlyph, redoFont, layout.redoBox,
+    drawArrowGlyph (redoGlyph, cache.redoFont, layout.redoBox,
                     props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.undoManager.canRedo()));
 
-    g.setFont (gearFont);
+    g.setFont (cache.gearFont);
     drawThreePassText (g, s, gearGlyph, layout.gearBox, centredHorizontally, false);
 
     if (updateAvailable)
