@@ -58,27 +58,28 @@ void BM_UiLoopIdleTick (benchmark::State& state)
 }
 BENCHMARK (BM_UiLoopIdleTick)->Unit (benchmark::kMicrosecond);
 
-void BM_FaceLayersPaint (benchmark::State& state)
+// Paints into one 960 x 523 picture per iteration.
+template <typename PaintFunction>
+void paintLoop (benchmark::State& state, PaintFunction&& paintOnce)
 {
     Window w;
     juce::Image image (juce::Image::ARGB, 960, 523, true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        w.editor->paintFaceLayers (g);
+        paintOnce (*w.editor, g);
     }
+}
+
+void BM_FaceLayersPaint (benchmark::State& state)
+{
+    paintLoop (state, [] (FerrovaneAudioProcessorEditor& e, juce::Graphics& g) { e.paintFaceLayers (g); });
 }
 BENCHMARK (BM_FaceLayersPaint)->Unit (benchmark::kMicrosecond);
 
 void BM_WholeWindowPaint (benchmark::State& state)
 {
-    Window w;
-    juce::Image image (juce::Image::ARGB, 960, 523, true);
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        w.editor->paintEntireComponent (g, true);
-    }
+    paintLoop (state, [] (FerrovaneAudioProcessorEditor& e, juce::Graphics& g) { e.paintEntireComponent (g, true); });
 }
 BENCHMARK (BM_WholeWindowPaint)->Unit (benchmark::kMicrosecond);
 } // namespace
