@@ -2,6 +2,7 @@
 #include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/EditorPropertyKeys.h"
 
 namespace
 {
@@ -180,17 +181,17 @@ void FerrovaneAudioProcessorEditor::capStereoKnobWhileDragging()
 {
     auto& props = stereoKnob.getProperties();
 
-    if ((bool) props.getWithDefault ("mga_stereoClamping", false) || isParameterOn (ParamIds::xWide, false))
+    if ((bool) props.getWithDefault (PropKeys::stereoClamping, false) || isParameterOn (ParamIds::xWide, false))
         return;
 
     if (stereoKnob.getValue() <= 1.500000001)
         return;
 
-    props.set ("mga_stereoClamping", true);
+    props.set (PropKeys::stereoClamping, true);
     if (auto* stereo = audioProcessor.apvts.getParameter (ParamIds::stereo))
         stereo->setValueNotifyingHost (stereo->convertTo0to1 ((float) stereoCapWithoutXWide));
     stereoKnob.setValue (stereoCapWithoutXWide, juce::dontSendNotification);
-    props.set ("mga_stereoClamping", false);
+    props.set (PropKeys::stereoClamping, false);
 }
 
 void FerrovaneAudioProcessorEditor::handleXWideClick()

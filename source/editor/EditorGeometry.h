@@ -42,6 +42,7 @@ inline const juce::Rectangle<float> display { 758.0f, 426.0f, 487.0f, 99.0f };
 inline const juce::Rectangle<float> displayFrame { 758.0f, 421.0f, 487.0f, 99.0f };
 inline const juce::Rectangle<float> monoWarningBadge { 1138.0f, 778.0f, 320.0f, 52.0f };
 inline const juce::Rectangle<float> dangerLabel { 1428.0f, 598.0f, 140.0f, 32.0f };
+inline const juce::Rectangle<float> unlockCue { 700.0f, 343.0f, 650.0f, 220.0f };
 
 // Window-size rules: the initial size, the limits and the aspect ratio follow the design
 // canvas (products in float, rounded halves to even like juce::roundToInt).

@@ -29,22 +29,6 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::designAreaInWindow (juce::Re
     return design::growRect (mapDesignRect (designRect), left, top, right, bottom).getIntersection (getLocalBounds());
 }
 
-juce::Rectangle<int> FerrovaneAudioProcessorEditor::getDisplayInlineEditorBounds() const
-{
-    const float s = uiScale;
-    const auto area = mapDesignRect (design::display);
-    const int a = roundHalfAway (18.0 * s);
-    const int b = roundHalfAway (12.0 * s);
-    const juce::Rectangle<int> inner { area.getX() + a, area.getY() + b,
-                                       std::max (0, area.getWidth() - 2 * a), std::max (0, area.getHeight() - 2 * b) };
-
-    const int width = std::max (48, roundHalfAway (0.38 * inner.getWidth()));
-    const int height = std::max (24, roundHalfAway (0.55 * inner.getHeight()));
-    return { inner.getX() + (inner.getWidth() - width) / 2 + roundHalfAway (6.0 * s) + 1,
-             inner.getY() + (inner.getHeight() - height) / 2 + 1,
-             width, height };
-}
-
 void FerrovaneAudioProcessorEditor::resized()
 {
     updateLayoutTransform();

@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 #include "processor/ParameterIds.h"
 
+#include "editor/EditorPropertyKeys.h"
 #include "processor/AudioMath.h"
 
 #include <cmath>
@@ -13,17 +14,17 @@
 
 namespace
 {
-const juce::Identifier linkDragging { "mga_linkDragging" };
-const juce::Identifier linkAccum { "mga_linkAccum" };
-const juce::Identifier linkPrevKnob { "mga_linkPrevKnob" };
-const juce::Identifier linkDelta { "mga_linkDelta" };
-const juce::Identifier linkCenter { "mga_linkCenter" };
-const juce::Identifier linkGestureActive { "mga_linkGestureActive" };
-const juce::Identifier linkPendingH { "mga_linkPendingH" };
-const juce::Identifier linkPendingL { "mga_linkPendingL" };
-const juce::Identifier linkHasPending { "mga_linkHasPending" };
-const juce::Identifier hpfDragging { "mga_hpfDragging" };
-const juce::Identifier lpfDragging { "mga_lpfDragging" };
+using PropKeys::linkDragging;
+using PropKeys::linkAccum;
+using PropKeys::linkPrevKnob;
+using PropKeys::linkDelta;
+using PropKeys::linkCenter;
+using PropKeys::linkGestureActive;
+using PropKeys::linkPendingH;
+using PropKeys::linkPendingL;
+using PropKeys::linkHasPending;
+using PropKeys::hpfDragging;
+using PropKeys::lpfDragging;
 
 constexpr float maxStep = 0.075f;         // largest knob move taken from one change
 constexpr float minMove = 0.00055f;       // smaller moves are dropped

@@ -2,6 +2,7 @@
 #include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/EditorPropertyKeys.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/face/MsInlineEditor.h"
 
@@ -149,6 +150,11 @@ float FerrovaneAudioProcessorEditor::getRawValue (const char* parameterId, float
     if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
         return value->load();
     return whenMissing;
+}
+
+bool FerrovaneAudioProcessorEditor::hasParameter (const char* parameterId) const
+{
+    return audioProcessor.apvts.getParameter (parameterId) != nullptr;
 }
 
 bool FerrovaneAudioProcessorEditor::isStereoOutput() const
@@ -403,7 +409,7 @@ void FerrovaneAudioProcessorEditor::installClickHandlers()
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 {
     const bool powerOn = isParameterOn (ParamIds::power, true);
-    getProperties().set ("mga_lastPowerOn", powerOn);
+    getProperties().set (PropKeys::lastPowerOn, powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
     applyEnableAndDimRule (powerOn, EnablePass::constructor);

@@ -14,23 +14,38 @@
 #include <functional>
 #include <memory>
 
+struct FacePaintCache;
+
 // The plug-in's window: an image-drawn face with ten knobs, nine switches and two LED
-// meters on a background picture that scales with the window at a fixed aspect ratio.
-// The host creates it through the processor's createEditor() each time it shows the window
-// and deletes it when the window closes; the processor outlives it.
+// meters on a background picture that scales with the window at a fixed aspect ratio, a
+// painted preset bar and a central display. The host creates it through the processor's
+// createEditor() each time it shows the window and deletes it when the window closes; the
+// processor outlives it.
 //
 // The editor never listens to the processor. Parameters reach the controls through the
-// attachments; everything else (meters, display text, enable states, the filter pair of the
-// link knob) is polled by the window's timer, the UI loop.
+// attachments; everything else (meters, display text, preset bar, enable states, the filter
+// pair of the link knob) is polled by the window's timer, the UI loop.
 //
 // Where the code lives:
-//   editor/PluginEditor.cpp       construction, controls, attachments, teardown
-//   editor/EditorLayout.cpp       layout transform, resized(), window size, settings file
-//   editor/ControlStateSync.cpp   enable and dim rule, inline editors, mono/stereo sync
-//   editor/TimeModeButtons.cpp    HOST and ms modes, the time knob's mode settings
-//   editor/TapTempo.cpp           TAP tap tempo
-//   editor/FilterLinkKnob.cpp     the endless HPF/LPF link knob
-//   editor/face/*.cpp             painting, display text, UI loop, unlock input
+//   editor/PluginEditor.cpp          construction, controls, attachments, teardown
+//   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
+//   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
+//   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
+//   editor/TapTempo.cpp              TAP tap tempo
+//   editor/FilterLinkKnob.cpp        the endless HPF/LPF link knob
+//   editor/EditorPropertyKeys.h      keys of the state kept in component properties
+//   editor/face/FacePaint.cpp        paint order, background, display, LoFi+ indicator, veil
+//   editor/face/PresetBarPaint.cpp   the preset bar and its seven hit rectangles
+//   editor/face/PresetBarLayout.*    the preset bar's geometry, without drawing
+//   editor/face/TextMeasure.*        text widths shared with the preset browser
+//   editor/face/DisplayText.*        the display's text
+//   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
+//   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar
+//   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
+//   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
+//   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
+//   editor/face/UiLoop.cpp           the timer: the UI's main loop
+//   editor/face/SecretInput.cpp      the unlock input
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer
 {
@@ -45,9 +60,14 @@ public:
     ~FerrovaneAudioProcessorEditor() override;
 
     //==============================================================================
-    void paint (juce::Graphics&) override;
-    void paintOverChildren (juce::Graphics&) override;
-    void resized() override;
+    // Component overrides
+    void paint (juce::Graphics&) override;               // face/FacePaint.cpp
+    void paintOverChildren (juce::Graphics&) override;   // face/FacePaint.cpp
+    void resized() override;                             // EditorLayout.cpp
+    void mouseMove (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
+    void mouseExit (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
+    void mouseUp (const juce::MouseEvent&) override;     // face/FaceMouse.cpp
+    void mouseDoubleClick (const juce::MouseEvent&) override; // face/DisplayInlineEdit.cpp
 
     //==============================================================================
     // Layout transform, window size and settings file (EditorLayout.cpp)
@@ -59,8 +79,6 @@ public:
     // A design area mapped, grown by the given margins and limited to the window.
     juce::Rectangle<int> designAreaInWindow (juce::Rectangle<float> designRect,
                                              int left, int top, int right, int bottom) const;
-    // Where the display's millisecond field sits (centred in the display's ms-mode text box).
-    juce::Rectangle<int> getDisplayInlineEditorBounds() const;
     // Opens the per-user settings file on first use; safe to call at any time.
     void initUiSizeProps();
     // Writes the window size to the settings file when it differs from the stored one.
@@ -114,12 +132,61 @@ public:
     static double parseLinkPercent (const juce::String& text);
 
     //==============================================================================
-    // Face (face/)
+    // Face: display text and its millisecond field (face/DisplayText.cpp,
+    // face/DisplayInlineEdit.cpp)
 
+    // Rebuilds displayText from the time parameter, the mode and the host tempo; no repaint.
     void updateDisplayText();
+    // Opens the millisecond field (the double-click's conditions are checked by the caller).
+    void beginDisplayInlineEdit();
+    // Closes the millisecond field if one is open and repaints the display.
     void endDisplayInlineEdit();
-    void pushSecretInputStep (int step);
+    // Where the display's millisecond field sits (centred in the display's ms-mode text box).
+    juce::Rectangle<int> getDisplayInlineEditorBounds() const;
+
+    //==============================================================================
+    // Face: painting (face/FacePaint.cpp, face/PresetBarPaint.cpp)
+
+    // The face font ("Helvetica Neue" or its stand-in) at a height in pixels.
     juce::Font getDisplayFont (float height) const;
+    // The preset bar's font for one text: the face font, or the symbol family for the undo,
+    // redo and gear glyphs where the face font lacks them.
+    juce::Font getPresetBarFont (float height, const juce::String& text) const;
+
+    // The face's layers between the background and the power veil: preset bar, display,
+    // unlock cue, LoFi+ indicator, MONO WARNING and DANGER.
+    void paintFaceLayers (juce::Graphics&);
+
+    //==============================================================================
+    // UI loop (face/UiLoop.cpp)
+
+    // One pass of the loop; the timer calls it every 50 ms (8 ms in game mode), tests and
+    // benchmarks call it to drive the loop tick by tick.
+    void tickUiLoop();
+    // Told of every area the loop repaints (window pixels), for tests and benchmarks.
+    std::function<void (juce::Rectangle<int>)> onLoopRepaint;
+
+    //==============================================================================
+    // Face: hooks for the parts that plug into the face. Each is one line in its own file.
+
+    // The preset name's browser and the gear menu (face/PresetBarMenus.cpp).
+    void showPresetNameMenu();
+    void showGearMenu();
+
+    // Warning layers, drawn by paint() and paintOverChildren() (face/WarningLayers.cpp).
+    void paintUnlockCueLayer (juce::Graphics&);
+    void paintWarningLayers (juce::Graphics&); // MONO WARNING badge, DANGER label
+    void paintOverloadRings (juce::Graphics&);
+
+    // The hidden game as the loop, the mouse and paint meet it (face/GameHooks.cpp).
+    bool isGameModeActive() const;
+    void runGameTick();                // one game tick; the loop's face work is skipped
+    void endGameBecausePowerIsOn();    // the power came on while the game ran
+    void paintGameLayer (juce::Graphics&);
+    void gameMouseMove (const juce::MouseEvent&);
+    void gameMouseUp (const juce::MouseEvent&);
+
+    void pushSecretInputStep (int step);
 
     //==============================================================================
     // Condition tests on the processor, read when needed.
@@ -127,18 +194,40 @@ public:
     // Parameter test: the tree's raw value is above 0.5.
     bool isParameterOn (const char* parameterId, bool whenMissing) const;
     float getRawValue (const char* parameterId, float whenMissing) const;
+    bool hasParameter (const char* parameterId) const;
     // The processor has a main output bus with more than one channel.
     bool isStereoOutput() const;
 
     //==============================================================================
     // Members, in an order that fixes the order of destruction (last declared goes first).
 
+    // Preset bar hit rectangles in window pixels, stored by every paint with a valid
+    // background; empty until the first such paint.
     juce::Rectangle<int> presetPrevArea, presetNextArea, presetNameArea, abCompareArea, undoArea, redoArea, gearArea;
 
+    // What the preset bar showed when it was last painted; the loop repaints the bar when the
+    // preset's name, modified mark or A/B slot no longer match it.
+    struct PresetBarShown
+    {
+        bool painted = false; // false until a paint has drawn the bar
+        juce::String name;
+        bool modified = false;
+        int abSlot = 0;
+        bool operator== (const PresetBarShown& o) const { return name == o.name && modified == o.modified && abSlot == o.abSlot; }
+        bool operator!= (const PresetBarShown& o) const { return ! operator== (o); }
+    };
+    PresetBarShown presetBarShown;
+    // The LoFi+ indicator's on-picture opacity when it was last painted (-1 before).
+    float lofiIndicatorShown = -1.0f;
+    // Text measurements of the bar and the display, kept between paints (face/FacePaintCache.h).
+    std::shared_ptr<FacePaintCache> facePaintCache;
+
+    // Owned objects of the face: the millisecond field, the preset browser, the About window.
     std::unique_ptr<MsInlineEditor> displayInlineEditor;
     std::unique_ptr<juce::Component> presetBrowser;
     std::unique_ptr<juce::DialogWindow> aboutWindow;
 
+    // Update check: its state and the result the gear menu and the update dot show.
     std::atomic<bool> updateCheckRunning { false };
     int updateCheckStatus = 0;
     bool updateAvailable = false;
@@ -146,6 +235,7 @@ public:
 
     FerrovaneAudioProcessor& audioProcessor;
 
+    // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
@@ -157,6 +247,7 @@ public:
     float uiScale = 1.0f;
     int uiOffsetX = 0, uiOffsetY = 0;
 
+    // Looks.
     ImageKnobLookAndFeel bigKnobLook, smallKnobLook, linkKnobLook, lofiAmtKnobLook, lrOffsetKnobLook;
     MgaPopupLaf popupLaf;
     MgaValueEntryLaf valueEntryLaf;
@@ -164,6 +255,7 @@ public:
 
     bool lastMonoOut = false;
 
+    // Controls and their attachments.
     SmartKnob timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
         outGainKnob, filterLinkKnob;
     ImageToggleButton pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton,
@@ -179,6 +271,7 @@ public:
         duckAttachment, powerAttachment;
     std::unique_ptr<SliderAttachment> outGainAttachment;
 
+    // Time mode and tap tempo.
     juce::AudioParameterChoice* timeModeParam = nullptr;
     std::unique_ptr<juce::ParameterAttachment> timeModeAttachment;
     std::atomic<int> uiTimeMode { 0 };
@@ -187,6 +280,7 @@ public:
     double lastTapMs = -1.0;
     juce::Array<double> tapIntervals;
 
+    // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
     bool lastXWide = false, monoWarningShown = false;
     bool lastFeedbackDanger = false;
@@ -194,6 +288,7 @@ public:
 
     juce::String displayText;
 
+    // Settings file.
     juce::PropertiesFile::Options uiSettingsOptions;
     std::unique_ptr<juce::PropertiesFile> uiSettings;
     int lastUiWidth = 0, lastUiHeight = 0;
@@ -243,15 +338,44 @@ private:
     void linkValueChanged();
     void linkDragEnded();
 
+    // Face painting (face/FacePaint.cpp, face/PresetBarPaint.cpp)
+    void paintBackground (juce::Graphics&, juce::Rectangle<int> face);
+    void paintPresetBar (juce::Graphics&);
+    void paintDisplay (juce::Graphics&);
+    void paintLofiPlusIndicator (juce::Graphics&);
+    void paintPowerVeil (juce::Graphics&, juce::Rectangle<int> face);
+    juce::GlyphArrangement setDisplayText (const juce::String& text, juce::Rectangle<int> box, float height) const;
+    FacePaintCache& paintCache();
+    PresetBarShown readPresetBarState() const;
+    float lofiIndicatorOpacity() const;
+
+    // Millisecond field (face/DisplayInlineEdit.cpp)
+    bool isOnDisplayForEdit (juce::Point<int> position) const;
+    void commitDisplayInlineEdit();
+    void postEndDisplayInlineEdit();
+    void repaintDisplayRect (int expansion);
+
     // UI loop (face/UiLoop.cpp)
     bool advanceDivider (const juce::Identifier& key, int period);
+    bool takeGameModeChange (const juce::Identifier& key);
+    void followGameModeWithTimer();
+    void followGameModeWithClicks();
     void runEnableAndDimPass (bool powerOn);
     void refreshMeters();
     void pollUndoRedo();
+    void followPresetBarState();
+    void followLofiIndicator();
     bool refreshDisplayText();
     void syncSwitches (bool powerOn);
     void syncStereoControls();
+    void pulseDanger();
+    void repaintUnlockCue();
     void repaintDisplayArea();
+    void repaintPresetBarArea();
+    void repaintLofiIndicatorArea();
+    void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
+    void loopRepaint (juce::Rectangle<int> area);
+    void loopRepaint (juce::Component& child);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessorEditor)
 };

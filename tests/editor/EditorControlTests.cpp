@@ -94,9 +94,9 @@ TEST_F (EditorTest, SwitchesFollowTheirParametersBothWays)
     setPlain ("lofiPlus", 1.0f);
     EXPECT_TRUE (e.lofiPlusButton.getToggleState());
     EXPECT_FALSE (e.lofiPlusButton.isVisible());
-    bool takesClicks = true, childrenTakeClicks = true;
-    e.lofiPlusButton.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
-    EXPECT_FALSE (takesClicks);
+    // (The UI loop's first tick lets every child but the power switch take clicks again, so
+    // what keeps the switch out of reach is that it is never shown.)
+    EXPECT_NE (e.getComponentAt (e.lofiPlusButton.getBounds().getCentre()), &e.lofiPlusButton);
     EXPECT_FALSE (e.tapButton.getClickingTogglesState());
 }
 

@@ -1,7 +1,8 @@
 #include "EditorTestSupport.h"
 
-// The window painted at its initial, minimum and maximum sizes and with the power off,
-// written as PNG files into the build tree's test-output folder for a look by eye.
+// The window painted at its initial, minimum and maximum sizes, with the power off, in each
+// time mode and with a modified preset, written as PNG files into the build tree's
+// test-output folder for a look by eye.
 
 namespace
 {
@@ -68,4 +69,31 @@ TEST_F (EditorTest, ScreenshotsAtInitialMinimumAndMaximumSizeAndWithPowerOff)
     writePng (powerOff, "editor-power-off-960x523.png");
 
     EXPECT_LT (meanBrightness (powerOff), 0.75 * meanBrightness (initial));
+}
+
+TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
+{
+    processor->loadFactoryPreset (processor->factoryPresetNames[1]);
+    processor->hostBpm = 128.5;
+    auto& e = openEditor();
+
+    e.setTimeModeFromUI (0);
+    setPlain ("time", 0.5f);
+    e.updateDisplayText();
+    ASSERT_EQ (e.displayText, "HOST 1/8D 128.5");
+    writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-host-mode-960x523.png");
+
+    e.setTimeModeFromUI (1);
+    setPlain ("time", 374.0f / 1999.0f);
+    e.updateDisplayText();
+    ASSERT_EQ (e.displayText, "375");
+    const auto msMode = e.createComponentSnapshot (e.getLocalBounds());
+    writePng (msMode, "editor-ms-mode-960x523.png");
+
+    // A knob turn after a factory load marks the preset: the bar shows " *".
+    processor->loadFactoryPreset (processor->factoryPresetNames[1]);
+    setPlain ("feedback", 0.8f);
+    ASSERT_TRUE (processor->presetModified.load());
+    pumpTicks (5);
+    writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-modified-preset-960x523.png");
 }

@@ -1,27 +1,37 @@
-#include "MsInlineEditor.h"
-#include "processor/ParameterIds.h"
+#include "DisplayText.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/PluginEditor.h"
 #include "processor/AudioMath.h"
 #include "processor/NoteValues.h"
+#include "processor/ParameterIds.h"
 
 #include <cmath>
 
-namespace
+namespace ferrovane::display
 {
-// The host tempo with at most two decimals and no trailing zeros ("120", "128.5"); "0" when
-// the host gives no usable tempo.
-juce::String formatTempo (double bpm)
+juce::String millisecondText (float timeValue)
+{
+    return juce::String (roundHalfAway (timeValue * 1999.0f + 1.0f));
+}
+
+juce::String tempoText (double bpm)
 {
     if (! (std::isfinite (bpm) && bpm > 0.0))
         return "0";
 
-    auto text = juce::String ((double) ferrovane::roundHalfAway (bpm * 100.0) / 100.0, 2);
+    // std::round rounds halves away from zero and, unlike an int, holds any tempo.
+    auto text = juce::String (std::round (bpm * 100.0) / 100.0, 2);
     if (text.containsChar ('.'))
         text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
     return text;
 }
-} // namespace
+
+juce::String hostText (float timeValue, double bpm)
+{
+    const int note = juce::jlimit (0, numNoteValues - 1, roundHalfAway (16.0f * timeValue));
+    return juce::String ("HOST ") + noteValueNames[note] + " " + tempoText (bpm);
+}
+} // namespace ferrovane::display
 
 // The display's text: whole milliseconds in ms mode, "HOST", the note value and the host
 // tempo in HOST mode. It does not repaint; callers repaint the display.
@@ -30,27 +40,7 @@ void FerrovaneAudioProcessorEditor::updateDisplayText()
     const float v = getRawValue (ParamIds::time, 0.0f);
 
     if (uiTimeMode.load() != 0)
-    {
-        displayText = juce::String (ferrovane::roundHalfAway (v * 1999.0f + 1.0f));
-        return;
-    }
-
-    const int note = juce::jlimit (0, ferrovane::numNoteValues - 1, ferrovane::roundHalfAway (16.0f * v));
-    displayText = juce::String ("HOST ") + ferrovane::noteValueNames[note] + " "
-                  + formatTempo (audioProcessor.hostBpm.load());
-}
-
-void FerrovaneAudioProcessorEditor::endDisplayInlineEdit()
-{
-    if (displayInlineEditor == nullptr)
-        return;
-
-    removeChildComponent (displayInlineEditor.get());
-    displayInlineEditor->setLookAndFeel (nullptr);
-    displayInlineEditor.reset();
-
-    const auto area = ferrovane::design::growRect (mapDesignRect (ferrovane::design::display).translated (1, 1), 8, 8, 8, 8)
-                          .getIntersection (getLocalBounds());
-    if (! area.isEmpty())
-        repaint (area);
+        displayText = ferrovane::display::millisecondText (v);
+    else
+        displayText = ferrovane::display::hostText (v, audioProcessor.hostBpm.load());
 }

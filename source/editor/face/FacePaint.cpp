@@ -1,16 +1,30 @@
 #include "editor/PluginEditor.h"
-#include "processor/ParameterIds.h"
 
+#include "FacePaintCache.h"
+#include "TextMeasure.h"
 #include "editor/EditorGeometry.h"
 #include "editor/FontResolver.h"
 #include "processor/AudioMath.h"
+#include "processor/ParameterIds.h"
+
+// The face behind the controls, back to front: background picture, preset bar, display
+// frame and text, unlock cue, LoFi+ indicator, MONO WARNING badge and DANGER label, and the
+// power-off veil over the whole scaled face. The letterbox around the face is left alone.
+// paint() only reads state and draws it; the one thing it keeps is what the preset bar
+// showed, for the hit rectangles and for the UI loop's stale-bar check.
 
 namespace design = ferrovane::design;
+using ferrovane::roundHalfAway;
 
 namespace
 {
-const juce::Colour displayTextColour { 0xDBB8E0FF };
-const juce::Colour powerOffShade { 0x8C000000 };
+const juce::Colour powerOffVeil { 0x8C000000 };
+
+struct TextPass
+{
+    juce::Colour colour;
+    int dx, dy;
+};
 
 float smoothStep (float x) { return x * x * (3.0f - 2.0f * x); }
 } // namespace
@@ -20,70 +34,164 @@ juce::Font FerrovaneAudioProcessorEditor::getDisplayFont (float height) const
     return FontResolver::makeFont ("Helvetica Neue", height);
 }
 
-// The face behind the controls: background, display, LoFi+ indicator and the power-off
-// shade. The preset bar and the warning layers are drawn here as well once they exist.
+juce::Font FerrovaneAudioProcessorEditor::getPresetBarFont (float height, const juce::String& text) const
+{
+    return FontResolver::makeFontForText ("Helvetica Neue", height, juce::Font::plain, text);
+}
+
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     if (! backgroundImage.isValid())
         return;
 
-    const float s = uiScale;
-    auto M = [s] (float v) { return juce::roundToInt (v * s); };
-    const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M ((float) designWidth), M ((float) designHeight) };
+    auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
+    const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
 
+    paintBackground (g, face);
+    paintFaceLayers (g);
+    paintPowerVeil (g, face);
+}
+
+void FerrovaneAudioProcessorEditor::paintFaceLayers (juce::Graphics& g)
+{
+    paintPresetBar (g);
+    paintDisplay (g);
+    paintUnlockCueLayer (g);
+    paintLofiPlusIndicator (g);
+    paintWarningLayers (g);
+}
+
+void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    paintOverloadRings (g);
+
+    if (isGameModeActive())
+        paintGameLayer (g);
+}
+
+void FerrovaneAudioProcessorEditor::paintBackground (juce::Graphics& g, juce::Rectangle<int> face)
+{
     g.drawImage (backgroundImage, face.getX(), face.getY(), face.getWidth(), face.getHeight(),
                  0, 0, designWidth, designHeight);
     g.setOpacity (1.0f);
+}
 
-    // Display frame and text.
+//==============================================================================
+// The display: its frame picture and the text in four passes (shadow, two glows, face),
+// each character placed alone with the display's tracking. The passes differ only by whole
+// pixel offsets, so the text is set once and drawn four times, shifted.
+void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
+{
+    const float s = uiScale;
+    auto& cache = paintCache();
+
     if (displayFrameImage.isValid())
     {
         const auto frame = mapDesignRect (design::displayFrame).translated (1, 1);
-        g.drawImage (displayFrameImage, frame.toFloat());
+        g.drawImageAt (cache.displayFrame.at (displayFrameImage, frame.getWidth(), frame.getHeight()),
+                       frame.getX(), frame.getY());
     }
 
-    const int padX = ferrovane::roundHalfAway (18.0 * s);
-    const int padY = ferrovane::roundHalfAway (12.0 * s);
-    auto textBox = mapDesignRect (design::display).translated (1, 1).reduced (padX, padY);
+    if (displayText.isEmpty())
+        return;
+
+    const auto display = mapDesignRect (design::display);
+    const int padX = roundHalfAway (18.0 * s);
+    const int padY = roundHalfAway (12.0 * s);
+    juce::Rectangle<int> box { display.getX() + padX + 1, display.getY() + padY + 1,
+                               std::max (0, display.getWidth() - 2 * padX), std::max (0, display.getHeight() - 2 * padY) };
     if (uiTimeMode.load() == 1)
-        textBox.translate (ferrovane::roundHalfAway (6.0 * s), 0);
+        box.translate (roundHalfAway (6.0 * s), 0);
 
-    if (displayText.isNotEmpty())
+    const float height = 52.0f * s;
+    auto& text = cache.display;
+    if (! juce::exactlyEqual (text.height, height) || text.text != displayText || text.box != box)
     {
-        g.setColour (displayTextColour);
-        g.setFont (getDisplayFont (52.0f * s));
-        g.drawText (displayText, textBox, juce::Justification::centred, false);
+        text.height = height;
+        text.text = displayText;
+        text.box = box;
+        text.glyphs = setDisplayText (displayText, box, height);
     }
 
-    // LoFi+ indicator: cross-fades from its off picture to its on picture as the LoFi amount
-    // rises while LoFi is on.
-    float k = 0.0f;
-    if (isParameterOn (ParamIds::lofiOn, false))
-        k = 0.2f + 0.8f * smoothStep (juce::jlimit (0.0f, 1.0f, getRawValue (ParamIds::lofiAmt, 0.0f)));
+    const TextPass passes[] = {
+        { juce::Colour (0x52000000), 0, roundHalfAway (s) },
+        { juce::Colour (0x3D5999FF), 1, 1 },
+        { juce::Colour (0x1F5999FF), -1, 0 },
+        { juce::Colour (0xDBB8E0FF), 0, 0 },
+    };
 
+    for (const auto& pass : passes)
     {
-        const juce::Graphics::ScopedSaveState state (g);
-        const auto indicator = mapDesignRect (design::lofiPlusIndicator).toFloat();
-        if (lofiPlusOffImage.isValid())
-        {
-            g.setOpacity (1.0f - k);
-            g.drawImage (lofiPlusOffImage, indicator);
-        }
-        if (lofiPlusOnImage.isValid())
-        {
-            g.setOpacity (k);
-            g.drawImage (lofiPlusOnImage, indicator);
-        }
-    }
-
-    if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        g.setColour (powerOffShade);
-        g.fillRect (face);
+        g.setColour (pass.colour);
+        text.glyphs.draw (g, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
     }
 }
 
-void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics&)
+// The text centred in the box by its tracked width, on the baseline that centres the font's
+// ascent and descent; every character starts on a whole pixel.
+juce::GlyphArrangement FerrovaneAudioProcessorEditor::setDisplayText (const juce::String& text, juce::Rectangle<int> box,
+                                                                      float height) const
 {
+    const auto font = getDisplayFont (height);
+    const float tracking = 0.04f * height;
+
+    const float ascent = font.getAscent(), descent = font.getDescent();
+    const int baseline = roundHalfAway ((float) (box.getY() + box.getHeight() / 2) + ascent / (ascent + descent) * height
+                                        - height / 2.0f);
+    float x = (float) (box.getX() + box.getWidth() / 2) - trackedTextWidth (font, text, tracking) / 2.0f;
+
+    juce::GlyphArrangement glyphs;
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const auto character = juce::String::charToString (text[i]);
+        glyphs.addLineOfText (font, character, (float) roundHalfAway (x), (float) baseline);
+        x += (float) measureTextWidthPx (font, character) + (i + 1 < text.length() ? trackingAfter (text[i], tracking) : 0.0f);
+    }
+    return glyphs;
+}
+
+FacePaintCache& FerrovaneAudioProcessorEditor::paintCache()
+{
+    if (facePaintCache == nullptr)
+        facePaintCache = std::make_shared<FacePaintCache>();
+    return *facePaintCache;
+}
+
+//==============================================================================
+// LoFi+ indicator: cross-fades from its off picture to its on picture as the LoFi amount
+// rises while LoFi is on.
+float FerrovaneAudioProcessorEditor::lofiIndicatorOpacity() const
+{
+    if (! isParameterOn (ParamIds::lofiOn, false))
+        return 0.0f;
+    return 0.2f + 0.8f * smoothStep (juce::jlimit (0.0f, 1.0f, getRawValue (ParamIds::lofiAmt, 0.0f)));
+}
+
+void FerrovaneAudioProcessorEditor::paintLofiPlusIndicator (juce::Graphics& g)
+{
+    const float k = lofiIndicatorOpacity();
+    lofiIndicatorShown = k;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    const auto indicator = mapDesignRect (design::lofiPlusIndicator);
+    auto& cache = paintCache();
+    const std::pair<const juce::Image&, FacePaintCache::Picture&> layers[] = { { lofiPlusOffImage, cache.lofiPlusOff },
+                                                                              { lofiPlusOnImage, cache.lofiPlusOn } };
+    for (const auto& [picture, scaled] : layers)
+    {
+        if (! picture.isValid())
+            continue;
+        g.setOpacity (&picture == &lofiPlusOffImage ? 1.0f - k : k);
+        g.drawImageAt (scaled.at (picture, indicator.getWidth(), indicator.getHeight()), indicator.getX(), indicator.getY());
+    }
+}
+
+void FerrovaneAudioProcessorEditor::paintPowerVeil (juce::Graphics& g, juce::Rectangle<int> face)
+{
+    if (! hasParameter (ParamIds::power) || isParameterOn (ParamIds::power, true))
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setColour (powerOffVeil);
+    g.fillRect (face);
 }

@@ -1,69 +1,88 @@
 #include "editor/PluginEditor.h"
-#include "processor/ParameterIds.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/EditorPropertyKeys.h"
 #include "processor/AudioMath.h"
+#include "processor/ParameterIds.h"
 
 #include <cmath>
 
-// The window's timer is the UI's main loop: every 50 ms it ends a stale tap sequence, runs
-// the enable and dim pass when the power changes, feeds the meters, follows undo and redo,
-// refreshes the display text, keeps the LoFi, LoFi+ and offset controls and the stereo
-// controls in line with the parameters, and sends the filter pair parked by the link knob.
-// Work that need not run on every tick is spread over dividers kept in the editor's
-// properties.
+// The window's timer is the UI's main loop. Every 50 ms it ends a stale tap sequence, runs
+// the enable and dim pass when the power changes, feeds the meters, follows undo and redo
+// and the preset bar's state, refreshes the display text, keeps the LoFi, LoFi+ and offset
+// controls and the stereo controls in line with the parameters, sends the filter pair parked
+// by the link knob, and repaints the warnings that pulse. While the hidden game runs it ticks
+// every 8 ms and drives the game instead of the face.
 //
-// Not here yet: the hidden game's ticks, the click blocking it needs, the DANGER pulse and
-// the unlock cue's repaints.
+// Work that need not run on every tick is spread over dividers kept in the editor's
+// properties. Every repaint covers only the area that changed; a tick in which nothing
+// changed repaints nothing.
+
+namespace design = ferrovane::design;
+using ferrovane::roundHalfAway;
 
 namespace
 {
-const juce::Identifier lastPowerOnKey { "mga_lastPowerOn" };
-const juce::Identifier mainUiStateAppliedKey { "mga_mainUiStateApplied" };
-const juce::Identifier meterUpdateCounterKey { "mga_meterUpdateCounter" };
-const juce::Identifier lastInMeterDbKey { "mga_lastInMeterDb" };
-const juce::Identifier lastOutMeterDbKey { "mga_lastOutMeterDb" };
-const juce::Identifier lastInMeterClipKey { "mga_lastInMeterClip" };
-const juce::Identifier lastOutMeterClipKey { "mga_lastOutMeterClip" };
-const juce::Identifier undoRedoPollCounterKey { "mga_undoRedoPollCounter" };
-const juce::Identifier lastCanUndoKey { "mga_lastCanUndo" };
-const juce::Identifier lastCanRedoKey { "mga_lastCanRedo" };
-const juce::Identifier displayUpdateCounterKey { "mga_displayUpdateCounter" };
-const juce::Identifier switchUiSyncCounterKey { "mga_switchUiSyncCounter" };
-const juce::Identifier lastLofiPlusOnKey { "mga_lastLofiPlusOn" };
-const juce::Identifier uiSyncCounterKey { "mga_uiSyncCounter" };
+constexpr int faceTickMs = 50;
+constexpr int gameTickHz = 120;
+constexpr double linkSendTolerance = 5.0e-4;
 } // namespace
 
 void FerrovaneAudioProcessorEditor::timerCallback()
 {
-    const bool powerMissing = audioProcessor.apvts.getParameter (ParamIds::power) == nullptr;
-    endTapSequenceIfDue (nowMs(), ! powerMissing && ! isParameterOn (ParamIds::power, true));
+    tickUiLoop();
+}
 
-    if (secretModeActive)
+void FerrovaneAudioProcessorEditor::tickUiLoop()
+{
+    followGameModeWithTimer();
+
+    const double now = nowMs();
+    endTapSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
+
+    if (isGameModeActive() && isParameterOn (ParamIds::power, true))
+        endGameBecausePowerIsOn();
+
+    followGameModeWithClicks();
+
+    if (isGameModeActive())
+    {
+        runGameTick();
         return;
+    }
 
     const bool powerOn = isParameterOn (ParamIds::power, true);
     runEnableAndDimPass (powerOn);
 
-    if (advanceDivider (meterUpdateCounterKey, 2))
+    if (advanceDivider (PropKeys::meterUpdateCounter, 2))
         refreshMeters();
 
-    if (advanceDivider (undoRedoPollCounterKey, 4))
+    if (advanceDivider (PropKeys::undoRedoPollCounter, 4))
+    {
         pollUndoRedo();
+        followPresetBarState();
+    }
 
-    const bool displayChanged = advanceDivider (displayUpdateCounterKey, 2) && refreshDisplayText();
+    const bool displayChanged = advanceDivider (PropKeys::displayUpdateCounter, 2) && refreshDisplayText();
 
-    if (advanceDivider (switchUiSyncCounterKey, 4))
+    if (advanceDivider (PropKeys::switchUiSyncCounter, 4))
         syncSwitches (powerOn);
 
     syncStereoControls();
     sendPendingFilterLinkPair();
+    followLofiIndicator();
 
     if (displayChanged)
-        repaintDisplayArea();
+        repaintDesignArea (design::display, 5, 5, 7, 7);
 
     if (monoWarningShown)
-        repaintMonoWarningBadge (ferrovane::roundHalfAway (10.0 * uiScale));
+    {
+        const int margin = roundHalfAway (10.0 * uiScale);
+        repaintDesignArea (design::monoWarningBadge, margin, margin, margin, margin);
+    }
+
+    pulseDanger();
+    repaintUnlockCue();
 }
 
 //==============================================================================
@@ -75,26 +94,63 @@ bool FerrovaneAudioProcessorEditor::advanceDivider (const juce::Identifier& key,
     return counter == 0;
 }
 
+// True once per change of game mode for the given key (and on the first tick, as the key
+// starts absent); the new mode is stored under the key.
+bool FerrovaneAudioProcessorEditor::takeGameModeChange (const juce::Identifier& key)
+{
+    auto& props = getProperties();
+    const bool gameMode = isGameModeActive();
+    if (props.contains (key) && (bool) props[key] == gameMode)
+        return false;
+
+    props.set (key, gameMode);
+    return true;
+}
+
+// 8 ms while the game runs, 50 ms on the face.
+void FerrovaneAudioProcessorEditor::followGameModeWithTimer()
+{
+    if (! takeGameModeChange (PropKeys::lastTimerSecretMode))
+        return;
+
+    if (isGameModeActive())
+        startTimerHz (gameTickHz);
+    else
+        startTimer (faceTickMs);
+}
+
+// In game mode only the power switch takes clicks; every other click reaches the editor.
+void FerrovaneAudioProcessorEditor::followGameModeWithClicks()
+{
+    if (! takeGameModeChange (PropKeys::lastSecretModeForMouse))
+        return;
+
+    const bool allow = ! isGameModeActive();
+    for (auto* child : getChildren())
+        if (child != &powerButton)
+            child->setInterceptsMouseClicks (allow, allow);
+}
+
 void FerrovaneAudioProcessorEditor::runEnableAndDimPass (bool powerOn)
 {
     auto& props = getProperties();
-    const bool lastPowerOn = props.getWithDefault (lastPowerOnKey, true);
-    const bool applied = props.getWithDefault (mainUiStateAppliedKey, false);
-    props.set (lastPowerOnKey, powerOn);
+    const bool lastPowerOn = props.getWithDefault (PropKeys::lastPowerOn, true);
+    const bool applied = props.getWithDefault (PropKeys::mainUiStateApplied, false);
+    props.set (PropKeys::lastPowerOn, powerOn);
 
     if (lastPowerOn == powerOn && applied)
         return;
 
-    props.set (mainUiStateAppliedKey, true);
+    props.set (PropKeys::mainUiStateApplied, true);
     applyEnableAndDimRule (powerOn, EnablePass::full);
-    repaint();
+    loopRepaint (getLocalBounds());
 }
 
 void FerrovaneAudioProcessorEditor::refreshMeters()
 {
     auto& props = getProperties();
 
-    auto takeLevel = [&props] (MiniLedMeter& meter, const juce::Identifier& key, float levelDb)
+    auto takeLevel = [this, &props] (MiniLedMeter& meter, const juce::Identifier& key, float levelDb)
     {
         const double stored = props.getWithDefault (key, -9999.0);
         if (! (stored < -9000.0 || std::abs ((double) levelDb - stored) >= 0.5))
@@ -105,11 +161,11 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
         if (std::abs (shown - meter.levelDb) > 0.05f)
         {
             meter.levelDb = shown;
-            meter.repaint();
+            loopRepaint (meter);
         }
     };
 
-    auto takeClip = [&props] (MiniLedMeter& meter, const juce::Identifier& key, int hold)
+    auto takeClip = [this, &props] (MiniLedMeter& meter, const juce::Identifier& key, int hold)
     {
         const bool clip = hold > 0;
         if (clip == (bool) props.getWithDefault (key, false))
@@ -119,14 +175,14 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
         if (meter.clipped != clip)
         {
             meter.clipped = clip;
-            meter.repaint();
+            loopRepaint (meter);
         }
     };
 
-    takeLevel (inputMeter, lastInMeterDbKey, audioProcessor.inputMeterDb.load());
-    takeLevel (outputMeter, lastOutMeterDbKey, audioProcessor.outputMeterDb.load());
-    takeClip (inputMeter, lastInMeterClipKey, audioProcessor.inputClipHold.load());
-    takeClip (outputMeter, lastOutMeterClipKey, audioProcessor.outputClipHold.load());
+    takeLevel (inputMeter, PropKeys::lastInMeterDb, audioProcessor.inputMeterDb.load());
+    takeLevel (outputMeter, PropKeys::lastOutMeterDb, audioProcessor.outputMeterDb.load());
+    takeClip (inputMeter, PropKeys::lastInMeterClip, audioProcessor.inputClipHold.load());
+    takeClip (outputMeter, PropKeys::lastOutMeterClip, audioProcessor.outputClipHold.load());
 }
 
 void FerrovaneAudioProcessorEditor::pollUndoRedo()
@@ -134,18 +190,29 @@ void FerrovaneAudioProcessorEditor::pollUndoRedo()
     auto& props = getProperties();
     const bool canUndo = audioProcessor.undoManager.canUndo();
     const bool canRedo = audioProcessor.undoManager.canRedo();
-    const bool lastCanUndo = props.getWithDefault (lastCanUndoKey, canUndo);
-    const bool lastCanRedo = props.getWithDefault (lastCanRedoKey, canRedo);
-    props.set (lastCanUndoKey, canUndo);
-    props.set (lastCanRedoKey, canRedo);
+    const bool lastCanUndo = props.getWithDefault (PropKeys::lastCanUndo, canUndo);
+    const bool lastCanRedo = props.getWithDefault (PropKeys::lastCanRedo, canRedo);
+    props.set (PropKeys::lastCanUndo, canUndo);
+    props.set (PropKeys::lastCanRedo, canRedo);
 
     if (canUndo != lastCanUndo || canRedo != lastCanRedo)
-    {
-        const int margin = ferrovane::roundHalfAway (12.0 * uiScale);
-        const auto area = designAreaInWindow (ferrovane::design::presetBar, margin, margin, margin, margin);
-        if (! area.isEmpty())
-            repaint (area);
-    }
+        repaintPresetBarArea();
+}
+
+// The preset's name, modified mark and A/B slot change without the window's doing (a knob
+// turn marks the preset modified, the host restores a state): the bar is repainted when they
+// no longer match what it last drew.
+void FerrovaneAudioProcessorEditor::followPresetBarState()
+{
+    if (presetBarShown.painted && readPresetBarState() != presetBarShown)
+        repaintPresetBarArea();
+}
+
+// The LoFi+ indicator follows the LoFi amount knob while it turns.
+void FerrovaneAudioProcessorEditor::followLofiIndicator()
+{
+    if (lofiIndicatorShown >= 0.0f && ! juce::exactlyEqual (lofiIndicatorOpacity(), lofiIndicatorShown))
+        repaintLofiIndicatorArea();
 }
 
 bool FerrovaneAudioProcessorEditor::refreshDisplayText()
@@ -168,22 +235,19 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
         lofiAmtKnob.setEnabled (lofiOn && powerOn);
         lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
         lofiAmtKnobLook.dimmed = ! lofiOn;
-        lofiAmtKnob.repaint();
+        loopRepaint (lofiAmtKnob);
     }
 
     auto& lofiPlusProperties = lofiPlusButton.getProperties();
-    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (lastLofiPlusOnKey, false))
+    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (PropKeys::lastLofiPlusOn, false))
     {
-        lofiPlusProperties.set (lastLofiPlusOnKey, lofiOn);
+        lofiPlusProperties.set (PropKeys::lastLofiPlusOn, lofiOn);
         if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
             lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
         lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
         lofiPlusButton.setToggleState (lofiOn, juce::dontSendNotification);
-        lofiPlusButton.repaint();
-
-        const auto area = designAreaInWindow (ferrovane::design::lofiPlusIndicator, 6, 6, 6, 6);
-        if (! area.isEmpty())
-            repaint (area);
+        loopRepaint (lofiPlusButton);
+        repaintLofiIndicatorArea();
     }
 
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
@@ -196,17 +260,93 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
         lrOffsetKnob.setEnabled (enabled);
         lrOffsetKnob.inlineEditEnabled = enabled;
         lrOffsetKnobLook.dimmed = ! enabled;
-        lrOffsetKnob.repaint();
+        loopRepaint (lrOffsetKnob);
     }
 }
 
+// Every fourth tick, and at once on the tick after an X-Wide click.
 void FerrovaneAudioProcessorEditor::syncStereoControls()
 {
     const bool pending = stereoSyncPending.exchange (false);
 
-    if (advanceDivider (uiSyncCounterKey, 4) || pending)
+    if (advanceDivider (PropKeys::uiSyncCounter, 4) || pending)
     {
         syncMonoOutUiState (false);
         syncStereoUiFromParams (pending);
     }
+}
+
+// DANGER lights when feedback reaches 100 %: its label and the feedback knob repaint on the
+// change and every second tick while it lasts.
+void FerrovaneAudioProcessorEditor::pulseDanger()
+{
+    const bool danger = feedbackKnob.getValue() >= 1.0;
+    const bool pulse = advanceDivider (PropKeys::dangerPulseCounter, 2);
+
+    if (danger != lastFeedbackDanger || (danger && pulse))
+    {
+        const int labelMargin = roundHalfAway (12.0 * uiScale);
+        repaintDesignArea (design::dangerLabel, labelMargin, labelMargin, labelMargin, labelMargin);
+
+        const int knobMargin = roundHalfAway (48.0 * uiScale);
+        const auto knobArea = design::growRect (feedbackKnob.getBounds(), knobMargin, knobMargin, knobMargin, knobMargin)
+                                  .getIntersection (getLocalBounds());
+        loopRepaint (knobArea);
+    }
+
+    lastFeedbackDanger = danger;
+}
+
+// The unlock cue repaints every second tick until its end time, and once more at the end.
+void FerrovaneAudioProcessorEditor::repaintUnlockCue()
+{
+    auto& props = getProperties();
+    const int end = props.getWithDefault (PropKeys::secretTraceHintEndMs, 0);
+    if (end == 0)
+        return;
+
+    const bool pulse = advanceDivider (PropKeys::secretHintRepaintCounter, 2);
+    const bool over = (juce::int64) juce::Time::getMillisecondCounter() >= (juce::int64) end;
+    if (over || pulse)
+    {
+        const int mx = roundHalfAway (64.0 * uiScale), my = roundHalfAway (48.0 * uiScale);
+        repaintDesignArea (design::unlockCue, mx, my, mx, my);
+    }
+    if (over)
+        props.set (PropKeys::secretTraceHintEndMs, 0);
+}
+
+//==============================================================================
+void FerrovaneAudioProcessorEditor::repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right,
+                                                       int bottom)
+{
+    loopRepaint (designAreaInWindow (designRect, left, top, right, bottom));
+}
+
+void FerrovaneAudioProcessorEditor::loopRepaint (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+    repaint (area);
+    if (onLoopRepaint != nullptr)
+        onLoopRepaint (area);
+}
+
+// A child repaints only itself; the observer hears of its bounds.
+void FerrovaneAudioProcessorEditor::loopRepaint (juce::Component& child)
+{
+    child.repaint();
+    if (onLoopRepaint != nullptr)
+        onLoopRepaint (child.getBounds());
+}
+
+void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
+{
+    const int margin = roundHalfAway (12.0 * uiScale);
+    repaintDesignArea (design::presetBar, margin, margin, margin, margin);
+}
+
+void FerrovaneAudioProcessorEditor::repaintLofiIndicatorArea()
+{
+    repaintDesignArea (design::lofiPlusIndicator, 6, 6, 6, 6);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "PresetBarLayout.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+// What the face's painting would otherwise repeat on every paint: text shaping and the
+// scaling of the display frame and LoFi+ pictures are the dearest parts of drawing the
+// preset bar, the display and the indicator. Each entry is kept with the inputs it was made
+// from and rebuilt only when they change (a new window size, preset name or display text).
+struct FacePaintCache
+{
+    struct PresetBar
+    {
+        // Inputs.
+        float scale = -1.0f;
+        int offsetX = 0, offsetY = 0;
+        juce::Rectangle<int> bounds;
+        juce::String name;
+
+        // Results.
+        juce::Font font { juce::FontOptions() }, undoFont { juce::FontOptions() }, redoFont { juce::FontOptions() },
+            gearFont { juce::FontOptions() };
+        PresetBarLayout layout;
+        float widthA = 0.0f, widthSlash = 0.0f, widthB = 0.0f, widthSpace = 0.0f;
+
+        bool matches (float s, int ox, int oy, juce::Rectangle<int> b, const juce::String& n) const
+        {
+            return juce::exactlyEqual (scale, s) && offsetX == ox && offsetY == oy && bounds == b && name == n;
+        }
+    };
+
+    // The display text set one character at a time, placed for the unshifted pass.
+    struct Display
+    {
+        float height = -1.0f;
+        juce::String text;
+        juce::Rectangle<int> box;
+
+        juce::GlyphArrangement glyphs;
+    };
+
+    // A picture resampled once to the size it is drawn at.
+    struct Picture
+    {
+        juce::Image source, scaled;
+
+        const juce::Image& at (const juce::Image& picture, int width, int height)
+        {
+            if (! source.isValid() || source != picture || scaled.getWidth() != width || scaled.getHeight() != height)
+            {
+                source = picture;
+                scaled = picture.rescaled (std::max (1, width), std::max (1, height), juce::Graphics::highResamplingQuality);
+            }
+            return scaled;
+        }
+    };
+
+    PresetBar presetBar;
+    Display display;
+    Picture displayFrame, lofiPlusOff, lofiPlusOn;
+};

@@ -1,0 +1,209 @@
+#include "editor/PluginEditor.h"
+
+#include "FacePaintCache.h"
+#include "TextMeasure.h"
+#include "editor/EditorPropertyKeys.h"
+#include "processor/AudioMath.h"
+
+#include <cmath>
+
+// The preset bar: previous and next arrows, the preset name with its modified mark, "A / B"
+// with the active letter lit, undo and redo (bright only while available), the gear and the
+// update dot. Bright elements are drawn three times: shadow, glow, face.
+
+using ferrovane::roundHalfAway;
+
+namespace
+{
+const juce::Colour barShadow { 0x59000000 };
+const juce::Colour barGlow { 0x38B8E0FF }; // also the dim colour
+const juce::Colour barFace { 0xDBB8E0FF };
+const juce::Colour dimSlash { 0x38D9E0EB };
+const juce::Colour updateDotFill { 0xE6FF5F5F };
+const juce::Colour updateDotOutline { 0x59FFFFFF };
+
+const juce::String undoGlyph = juce::String::charToString ((juce::juce_wchar) 0x21B6);
+const juce::String redoGlyph = juce::String::charToString ((juce::juce_wchar) 0x21B7);
+const juce::String gearGlyph = juce::String::charToString ((juce::juce_wchar) 0x2699);
+
+constexpr int centredHorizontally = 4; // juce::Justification::horizontallyCentred
+constexpr int centred = 36;            // juce::Justification::centred
+
+struct Pass
+{
+    juce::Colour colour;
+    int dx, dy;
+};
+
+// Shadow one scaled pixel down, glow one pixel right and down, face in place.
+std::array<Pass, 3> threePasses (float s)
+{
+    return { { { barShadow, 0, roundHalfAway (s) }, { barGlow, 1, 1 }, { barFace, 0, 0 } } };
+}
+
+void drawOnePass (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> r, juce::Colour colour,
+                  int justification, bool ellipsis)
+{
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (r);
+    g.setColour (colour);
+    g.drawText (text, r.toFloat(), juce::Justification (justification), ellipsis);
+}
+
+void drawThreePassText (juce::Graphics& g, float s, const juce::String& text, juce::Rectangle<int> r,
+                        int justification, bool ellipsis)
+{
+    for (const auto& pass : threePasses (s))
+        drawOnePass (g, text, r.translated (pass.dx, pass.dy), pass.colour, justification, ellipsis);
+}
+
+void drawThreePassArrow (juce::Graphics& g, float s, juce::Rectangle<int> r, bool pointsLeft)
+{
+    const float a = 0.55f * (float) r.getHeight();
+    const float back = pointsLeft ? 0.3f * a : -0.3f * a;
+    const float tip = pointsLeft ? -0.45f * a : 0.45f * a;
+
+    for (const auto& pass : threePasses (s))
+    {
+        const float cx = (float) (r.getX() + pass.dx) + 0.5f * (float) r.getWidth();
+        const float cy = (float) (r.getY() + pass.dy) + 0.5f * (float) r.getHeight();
+        juce::Path triangle;
+        triangle.addTriangle (cx + back, cy - 0.55f * a, cx + back, cy + 0.55f * a, cx + tip, cy);
+        g.setColour (pass.colour);
+        g.fillPath (triangle);
+    }
+}
+} // namespace
+
+FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::readPresetBarState() const
+{
+    PresetBarShown shown;
+    shown.painted = true;
+    {
+        const juce::ScopedLock lock (audioProcessor.presetLock);
+        shown.name = audioProcessor.currentPresetName;
+    }
+    shown.modified = audioProcessor.presetModified.load();
+    shown.abSlot = audioProcessor.abActiveSlot.load();
+    return shown;
+}
+
+void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
+{
+    const float s = uiScale;
+    const float F = PresetBarLayout::fontHeightFor (s);
+    const float tracking = PresetBarLayout::trackingFor (s);
+
+    presetBarShown = readPresetBarState();
+    presetBarShown.painted = true;
+    const auto name = presetBarShown.modified ? presetBarShown.name + " *" : presetBarShown.name;
+
+    auto& cache = paintCache().presetBar;
+
+    if (! cache.matches (s, uiOffsetX, uiOffsetY, getLocalBounds(), name))
+    {
+        cache.scale = s;
+        cache.offsetX = uiOffsetX;
+        cache.offsetY = uiOffsetY;
+        cache.bounds = getLocalBounds();
+        cache.name = name;
+
+        cache.font = getDisplayFont (F);
+        cache.undoFont = getPresetBarFont (F, undoGlyph);
+        cache.redoFont = getPresetBarFont (F, redoGlyph);
+        cache.gearFont = getPresetBarFont (F, gearGlyph);
+
+        PresetBarLayout::TextWidths widths;
+        widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (cache.font, name, tracking);
+        widths.ab = trackedTextWidth (cache.font, "A / B", tracking);
+        widths.undo = trackedTextWidth (cache.undoFont, undoGlyph, tracking);
+        widths.redo = trackedTextWidth (cache.redoFont, redoGlyph, tracking);
+        widths.gear = trackedTextWidth (cache.gearFont, gearGlyph, tracking);
+        cache.layout = PresetBarLayout::compute (s, uiOffsetX, uiOffsetY, getLocalBounds(), widths);
+
+        cache.widthA = (float) measureTextWidthPx (cache.font, "A");
+        cache.widthSlash = (float) measureTextWidthPx (cache.font, "/");
+        cache.widthB = (float) measureTextWidthPx (cache.font, "B");
+        cache.widthSpace = (float) measureTextWidthPx (cache.font, " ");
+    }
+
+    const auto& layout = cache.layout;
+    const auto& font = cache.font;
+    presetPrevArea = layout.prevArea;
+    presetNextArea = layout.nextArea;
+    presetNameArea = layout.nameArea;
+    abCompareArea = layout.abArea;
+    undoArea = layout.undoArea;
+    redoArea = layout.redoArea;
+    gearArea = layout.gearArea;
+
+    g.setFont (font);
+    drawThreePassArrow (g, s, layout.prevArrow, true);
+    drawThreePassArrow (g, s, layout.nextArrow, false);
+
+    drawThreePassText (g, s, name, layout.nameText, centredHorizontally, true);
+
+    // A / B: both letters dim, the active one lit on top.
+    {
+        const auto box = layout.abBox;
+        const float wA = cache.widthA, wS = cache.widthSlash, wB = cache.widthB;
+        const float gap = std::max (2.0f, 0.55f * cache.widthSpace);
+        const float total = wA + gap + wS + gap + wB;
+        const juce::String active = presetBarShown.abSlot == 0 ? "A" : "B";
+
+        if (total <= (float) box.getWidth() - 2.0f)
+        {
+            const float startX = (float) box.getX() + ((float) box.getWidth() - total) / 2.0f;
+            auto cell = [&box] (float x, float w)
+            {
+                return juce::Rectangle<int> ((int) std::floor (x), box.getY(), (int) std::ceil (w), box.getHeight());
+            };
+            const auto cellA = cell (startX, wA);
+            const auto cellS = cell (startX + wA + gap, wS);
+            const auto cellB = cell (startX + wA + gap + wS + gap, wB);
+
+            drawOnePass (g, "A", cellA, barGlow, centred, false);
+            drawOnePass (g, "/", cellS, dimSlash, centred, false);
+            drawOnePass (g, "B", cellB, barGlow, centred, false);
+            drawThreePassText (g, s, active, presetBarShown.abSlot == 0 ? cellA : cellB, centred, false);
+        }
+        else
+        {
+            drawOnePass (g, "A / B", box, barGlow, centredHorizontally, false);
+            drawThreePassText (g, s, active, box, centredHorizontally, false);
+        }
+    }
+
+    // Undo and redo: bright while available, as the UI loop last saw it (the live state until
+    // the loop has looked).
+    auto& props = getProperties();
+    auto drawArrowGlyph = [&] (const juce::String& glyph, const juce::Font& glyphFont, juce::Rectangle<int> box,
+                               bool available)
+    {
+        g.setFont (glyphFont);
+        if (available)
+            drawThreePassText (g, s, glyph, box, centredHorizontally, false);
+        else
+            drawOnePass (g, glyph, box, barGlow, centredHorizontally, false);
+    };
+    drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox,
+                    props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.undoManager.canUndo()));
+    drawArrowGlyph (redoGlyph, cache.redoFont, layout.redoBox,
+                    props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.undoManager.canRedo()));
+
+    g.setFont (cache.gearFont);
+    drawThreePassText (g, s, gearGlyph, layout.gearBox, centredHorizontally, false);
+
+    if (updateAvailable)
+    {
+        const float d = std::max (8.0f * s, 5.0f);
+        const juce::Rectangle<float> dot ((float) layout.gearBox.getRight() - 4.0f * s - d / 2.0f,
+                                          (float) layout.inner.getY() + 6.0f * s - d / 2.0f, d, d);
+        g.setColour (updateDotFill);
+        g.fillEllipse (dot);
+        g.setColour (updateDotOutline);
+        g.drawEllipse (dot, 1.0f);
+    }
+
+    g.setFont (font);
+}

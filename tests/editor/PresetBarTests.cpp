@@ -1,0 +1,344 @@
+#include "EditorTestSupport.h"
+
+#include "editor/EditorPropertyKeys.h"
+#include "editor/face/PresetBarLayout.h"
+#include "editor/face/TextMeasure.h"
+#include "processor/AudioMath.h"
+#include "processor/ParameterIds.h"
+
+// The preset bar: its geometry, the seven hit rectangles each paint stores, the clicks on
+// them (through synthesised mouse events) and the cursor over them.
+
+using ferrovane::roundHalfAway;
+using Rect = juce::Rectangle<int>;
+
+namespace
+{
+const juce::String undoGlyph = juce::String::charToString ((juce::juce_wchar) 0x21B6);
+const juce::String redoGlyph = juce::String::charToString ((juce::juce_wchar) 0x21B7);
+const juce::String gearGlyph = juce::String::charToString ((juce::juce_wchar) 0x2699);
+
+juce::MouseEvent moveEvent (juce::Component& c, juce::Point<int> p)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, p.toFloat(),
+                             now, 0, false);
+}
+
+bool pointingHand (juce::Component& c) { return c.getMouseCursor() == juce::MouseCursor::PointingHandCursor; }
+} // namespace
+
+//==============================================================================
+TEST (PresetBarLayout, DesignSizeGeometry)
+{
+    const PresetBarLayout::TextWidths widths { 100.0f, 60.0f, 20.0f, 20.0f, 24.0f };
+    const auto l = PresetBarLayout::compute (1.0f, 0, 0, { 0, 0, 2133, 1163 }, widths);
+
+    EXPECT_EQ (l.bar, Rect (514, 120, 866, 71));
+    EXPECT_EQ (l.inner, Rect (542, 132, 810, 47));
+    EXPECT_EQ (l.prevArrow, Rect (606, 132, 57, 47));
+    EXPECT_EQ (l.nextArrow, Rect (671, 132, 57, 47));
+    EXPECT_EQ (l.prevArea, Rect (592, 125, 85, 61));
+    EXPECT_EQ (l.nextArea, Rect (657, 125, 85, 61));
+    // The two arrows' areas overlap (the mouse tests the previous arrow first).
+    EXPECT_TRUE (l.prevArea.intersects (l.nextArea));
+
+    // Right group: boxes of the rounded widths + 10, gaps of 1.05 F, 1.05 F and 1.15 F.
+    EXPECT_EQ (l.abBox.getWidth(), 70);
+    EXPECT_EQ (l.undoBox.getWidth(), 30);
+    EXPECT_EQ (l.redoBox.getWidth(), 30);
+    EXPECT_EQ (l.gearBox.getWidth(), 34); // max (1.2 F = 31.2, 34)
+    EXPECT_EQ (l.undoBox.getX() - l.abBox.getRight(), 27);
+    EXPECT_EQ (l.redoBox.getX() - l.undoBox.getRight(), 27);
+    EXPECT_EQ (l.gearBox.getX() - l.redoBox.getRight(), 30);
+    EXPECT_EQ (l.abArea, l.abBox.expanded (14, 7));
+    EXPECT_EQ (l.undoArea, l.undoBox.expanded (14, 7));
+    // Redo: 0.45 p14 around the box plus 0.3 of the gear gap on the right, short of the gear.
+    EXPECT_EQ (l.redoArea, Rect (l.redoBox.getX() - 6, 125, 30 + 6 + 6 + 9, 61));
+    EXPECT_EQ (l.gearArea, l.gearBox.expanded (4, 13));
+}
+
+TEST (PresetBarLayout, NameBoxIsAtLeastMinimumAndAtMostTheMiddle)
+{
+    struct Case
+    {
+        float nameWidth;
+        const char* what;
+    };
+    for (const auto& c : { Case { 0.0f, "empty" }, Case { 40.0f, "short" }, Case { 200.0f, "medium" },
+                           Case { 5000.0f, "too long" } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto l = PresetBarLayout::compute (1.0f, 0, 0, { 0, 0, 2133, 1163 }, { c.nameWidth, 60.0f, 20.0f, 20.0f, 24.0f });
+        const int midW = l.nameText.getWidth();
+        const int expected = juce::jlimit (120, midW, roundHalfAway (30.0 + c.nameWidth));
+        EXPECT_EQ (l.nameBox.getWidth(), expected);
+        // Centred in the middle region (integer division).
+        EXPECT_EQ (l.nameBox.getX(), l.nameText.getX() + (midW - expected) / 2);
+        EXPECT_EQ (l.nameArea, l.nameBox.expanded (14, 7).getIntersection (l.bar.translated (90, 0)));
+    }
+}
+
+TEST (PresetBarLayout, TinyBarsGiveEmptyAreasNotNegativeOnes)
+{
+    const auto l = PresetBarLayout::compute (0.01f, 0, 0, { 0, 0, 21, 12 }, { 10.0f, 10.0f, 10.0f, 10.0f, 10.0f });
+    for (const auto& r : { l.prevArea, l.nextArea, l.nameArea, l.abArea, l.undoArea, l.redoArea, l.gearArea })
+    {
+        EXPECT_GE (r.getWidth(), 0);
+        EXPECT_GE (r.getHeight(), 0);
+    }
+}
+
+//==============================================================================
+class PresetBarTest : public EditorTest
+{
+protected:
+    FerrovaneAudioProcessorEditor& openAndPaint (int width = 960, int height = 523)
+    {
+        auto& e = openEditor();
+        e.setSize (width, height);
+        paint();
+        return e;
+    }
+
+    void paint() { widgettest::snapshot (*editor); }
+
+    void click (juce::Point<int> p)
+    {
+        widgettest::MouseDriver mouse (*editor);
+        mouse.down (p.toFloat());
+        mouse.up();
+    }
+
+    juce::String presetName() const
+    {
+        const juce::ScopedLock lock (processor->presetLock);
+        return processor->currentPresetName;
+    }
+
+    std::array<Rect, 7> areas() const
+    {
+        auto& e = *editor;
+        return { e.presetPrevArea, e.presetNextArea, e.presetNameArea, e.abCompareArea, e.undoArea, e.redoArea, e.gearArea };
+    }
+};
+
+TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
+{
+    struct Case
+    {
+        int w, h;
+        Rect prev, next;
+    };
+    // 960 x 523 and 1000 x 500 are where JUCE's rounding (halves to even) and the bar's
+    // own (halves away from zero) part ways.
+    const Case cases[] = {
+        { 960, 523, { 266, 56, 38, 28 }, { 296, 56, 38, 28 } },
+        { 1000, 500, { 295, 54, 37, 27 }, { 323, 54, 37, 27 } },
+        { 2133, 1163, { 592, 125, 85, 61 }, { 657, 125, 85, 61 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        auto& e = openEditor();
+        for (const auto& r : areas())
+            EXPECT_TRUE (r.isEmpty()); // nothing before the first paint
+        e.setSize (c.w, c.h);
+        paint();
+
+        EXPECT_EQ (e.presetPrevArea, c.prev);
+        EXPECT_EQ (e.presetNextArea, c.next);
+
+        // The text-dependent boxes, from the bar font's measured widths.
+        const float s = e.uiScale;
+        const float F = 26.0f * s;
+        const auto font = e.getDisplayFont (F);
+        const int p14 = roundHalfAway (14.0 * s);
+        const int p7 = roundHalfAway (7.0 * s);
+        const float tr = 0.03f * F;
+        auto boxWidth = [&] (const juce::Font& f, const juce::String& text)
+        {
+            return roundHalfAway (trackedTextWidth (f, text, tr) + 10.0f * s);
+        };
+
+        EXPECT_EQ (e.abCompareArea.getWidth(), boxWidth (font, "A / B") + 2 * p14);
+        EXPECT_EQ (e.undoArea.getWidth(), boxWidth (e.getPresetBarFont (F, undoGlyph), undoGlyph) + 2 * p14);
+        EXPECT_EQ (e.abCompareArea.getHeight(), e.presetPrevArea.getHeight());
+        EXPECT_EQ (e.undoArea.getX() - e.abCompareArea.getRight(), roundHalfAway (1.05 * F) - 2 * p14);
+
+        const int nameW = std::max (roundHalfAway (120.0 * s),
+                                    roundHalfAway (roundHalfAway (30.0 * s) + trackedTextWidth (font, presetName(), tr)));
+        EXPECT_EQ (e.presetNameArea.getWidth(), nameW + 2 * p14);
+
+        // Redo stops short of the gear; the gear's area is taller than the bar's others.
+        EXPECT_LE (e.redoArea.getRight(), e.gearArea.getX() + roundHalfAway (0.25 * p14) - 1);
+        EXPECT_EQ (e.gearArea.getHeight(), e.presetPrevArea.getHeight() - 2 * p7 + 2 * roundHalfAway (1.8 * p7));
+        EXPECT_TRUE (e.getLocalBounds().contains (e.gearArea));
+        closeEditor();
+    }
+}
+
+TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
+{
+    auto& e = openAndPaint();
+    processor->presetModified = false;
+    paint();
+    const auto plain = e.presetNameArea;
+
+    processor->presetModified = true;
+    paint();
+    const float F = 26.0f * e.uiScale;
+    const auto font = e.getDisplayFont (F);
+    const auto name = presetName();
+    const int expected = std::max (roundHalfAway (120.0 * e.uiScale),
+                                   roundHalfAway (roundHalfAway (30.0 * e.uiScale) + trackedTextWidth (font, name + " *", 0.03f * F)));
+    EXPECT_EQ (e.presetNameArea.getWidth(), expected + 2 * roundHalfAway (14.0 * e.uiScale));
+    EXPECT_GT (e.presetNameArea.getWidth(), plain.getWidth());
+}
+
+TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
+{
+    processor->loadFactoryPreset (processor->factoryPresetNames[0]);
+    const auto startName = presetName();
+
+    // Before the first paint no area exists and a click on the bar does nothing.
+    auto& e = openEditor();
+    const auto bar = e.mapDesignRect ({ 514.0f, 120.0f, 866.0f, 71.0f });
+    for (int x = bar.getX(); x < bar.getRight(); x += 7)
+        click ({ x, bar.getCentreY() });
+    EXPECT_EQ (presetName(), startName);
+    EXPECT_EQ (processor->abActiveSlot.load(), 0);
+
+    // After it the next arrow steps on.
+    paint();
+    click (e.presetNextArea.getCentre());
+    const auto secondName = presetName();
+    EXPECT_NE (secondName, startName);
+
+    // Where the two arrows' areas overlap, the previous arrow wins.
+    const auto overlap = e.presetPrevArea.getIntersection (e.presetNextArea);
+    ASSERT_FALSE (overlap.isEmpty());
+    click (overlap.getCentre());
+    EXPECT_EQ (presetName(), startName);
+
+    // A press that drags a few pixels and releases on the arrow does nothing.
+    {
+        widgettest::MouseDriver mouse (e);
+        const auto p = e.presetNextArea.getCentre().toFloat();
+        mouse.down (p);
+        mouse.dragTo (p + juce::Point<float> (3.0f, 1.0f));
+        mouse.up();
+        EXPECT_EQ (presetName(), startName);
+    }
+
+    // The right and bottom edges are outside the area.
+    {
+        const auto next = e.presetNextArea;
+        const juce::Point<int> rightEdge { next.getRight(), next.getCentreY() };
+        ASSERT_FALSE (e.presetNameArea.contains (rightEdge)); // nothing else there either
+        click (rightEdge);
+        click ({ next.getCentreX(), next.getBottom() });
+        EXPECT_EQ (presetName(), startName);
+        click ({ next.getRight() - 1, next.getBottom() - 1 });
+        EXPECT_EQ (presetName(), secondName);
+        click (e.presetPrevArea.getPosition());
+        EXPECT_EQ (presetName(), startName);
+    }
+
+    // A/B flips the active slot.
+    const int slot = processor->abActiveSlot.load();
+    click (e.abCompareArea.getCentre());
+    EXPECT_NE (processor->abActiveSlot.load(), slot);
+    click (e.abCompareArea.getCentre());
+    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+
+    // Name and gear open what they open; they change no preset.
+    click (e.presetNameArea.getCentre());
+    click (e.gearArea.getCentre());
+    EXPECT_EQ (presetName(), startName);
+    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+}
+
+TEST_F (PresetBarTest, UndoAndRedoAct)
+{
+    auto& e = openAndPaint();
+    processor->undoManager.clearUndoHistory();
+    const float before = raw (ParamIds::timeMode);
+
+    // Nothing to undo: the click changes nothing.
+    click (e.undoArea.getCentre());
+    EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
+
+    e.setTimeModeFromUI (before > 0.5f ? 0 : 1);
+    flushParametersToTree();
+    processor->undoManager.beginNewTransaction();
+    const float after = raw (ParamIds::timeMode);
+    ASSERT_FALSE (juce::exactlyEqual (after, before));
+    ASSERT_TRUE (processor->undoManager.canUndo());
+
+    click (e.undoArea.getCentre());
+    EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
+    ASSERT_TRUE (processor->undoManager.canRedo());
+
+    click (e.redoArea.getCentre());
+    EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), after);
+    EXPECT_FALSE (processor->undoManager.canRedo());
+
+    click (e.redoArea.getCentre()); // nothing left to redo
+    EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), after);
+}
+
+TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
+{
+    auto& e = openAndPaint();
+    processor->undoManager.clearUndoHistory();
+
+    for (const auto& r : { e.presetPrevArea, e.presetNextArea, e.presetNameArea, e.abCompareArea, e.gearArea })
+    {
+        e.mouseMove (moveEvent (e, r.getCentre()));
+        EXPECT_TRUE (pointingHand (e)) << r.toString();
+        e.mouseExit (moveEvent (e, { 0, 0 }));
+        EXPECT_FALSE (pointingHand (e));
+    }
+
+    // Undo and redo: the arrow cursor while nothing can be undone or redone.
+    e.mouseMove (moveEvent (e, e.undoArea.getCentre()));
+    EXPECT_FALSE (pointingHand (e));
+    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    EXPECT_FALSE (pointingHand (e));
+
+    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    flushParametersToTree();
+    processor->undoManager.beginNewTransaction();
+    e.mouseMove (moveEvent (e, e.undoArea.getCentre()));
+    EXPECT_TRUE (pointingHand (e));
+    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    EXPECT_FALSE (pointingHand (e));
+
+    processor->undoManager.undo();
+    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    EXPECT_TRUE (pointingHand (e));
+
+    // Off the bar: the arrow cursor.
+    e.mouseMove (moveEvent (e, e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre()));
+    EXPECT_FALSE (pointingHand (e));
+}
+
+TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCursor)
+{
+    auto& e = openAndPaint();
+    const auto startName = presetName();
+    e.secretModeActive = true;
+
+    click (e.presetNextArea.getCentre());
+    EXPECT_EQ (presetName(), startName);
+
+    e.mouseMove (moveEvent (e, e.presetNextArea.getCentre()));
+    EXPECT_FALSE (pointingHand (e));
+    e.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    e.mouseExit (moveEvent (e, { 0, 0 }));
+    EXPECT_FALSE (pointingHand (e));
+    e.secretModeActive = false;
+}

@@ -1,0 +1,429 @@
+#include "EditorTestSupport.h"
+
+#include "editor/EditorGeometry.h"
+#include "editor/EditorPropertyKeys.h"
+#include "processor/ParameterIds.h"
+
+// The window's UI loop driven tick by tick (no message loop runs, so the real timer stays
+// quiet): its dividers, the first tick, power changes, meters, the LoFi+ coupling, stereo
+// sync after X-Wide, the link pair, the tap timeout, the DANGER pulse, the unlock cue, the
+// stale preset bar, the game hooks, and what each tick repaints.
+
+namespace design = ferrovane::design;
+using Rect = juce::Rectangle<int>;
+
+namespace
+{
+// Counts the processor's host notifications per parameter index.
+struct HostNotifications : juce::AudioProcessorListener
+{
+    std::map<int, int> count;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++count[index]; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+} // namespace
+
+class UiLoopTest : public EditorTest
+{
+protected:
+    FerrovaneAudioProcessorEditor& open()
+    {
+        auto& e = openEditor();
+        e.onLoopRepaint = [this] (Rect r) { repaints.push_back (r); };
+        return e;
+    }
+
+    void ticks (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            editor->tickUiLoop();
+    }
+
+    // Opens, runs the first eight ticks and paints once, so that the loop has seen
+    // everything; the repaint record starts empty.
+    FerrovaneAudioProcessorEditor& openSettled()
+    {
+        auto& e = open();
+        ticks (8);
+        widgettest::snapshot (e);
+        repaints.clear();
+        return e;
+    }
+
+    bool repainted (const Rect& area) const
+    {
+        for (const auto& r : repaints)
+            if (r.contains (area.getIntersection (editor->getLocalBounds())))
+                return true;
+        return false;
+    }
+
+    Rect designArea (juce::Rectangle<float> r) const { return editor->mapDesignRect (r); }
+
+    int parameterIndex (const char* id) const
+    {
+        return dynamic_cast<juce::RangedAudioParameter*> (processor->apvts.getParameter (id))->getParameterIndex();
+    }
+
+    std::vector<Rect> repaints;
+};
+
+TEST_F (UiLoopTest, FirstTickAndDividers)
+{
+    processor->inputMeterDb = -20.0f;
+    auto& e = open();
+    auto& props = e.getProperties();
+
+    ticks (1);
+    EXPECT_TRUE ((bool) props[PropKeys::mainUiStateApplied]);
+    EXPECT_FALSE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_TRUE (repainted (e.getLocalBounds())); // the first enable pass repaints everything
+    EXPECT_FLOAT_EQ (e.inputMeter.levelDb, -100.0f); // meters: every second tick
+    EXPECT_FALSE (props.contains (PropKeys::lastCanUndo)); // undo/redo: every fourth tick
+
+    // The first tick lets every child but the power switch take clicks, also the meters
+    // that were created deaf to them.
+    bool self = false, children = false;
+    e.inputMeter.getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self && children);
+
+    ticks (1);
+    EXPECT_FLOAT_EQ (e.inputMeter.levelDb, -20.0f);
+    EXPECT_FALSE (props.contains (PropKeys::lastCanUndo));
+
+    ticks (2);
+    EXPECT_TRUE (props.contains (PropKeys::lastCanUndo));
+
+    // Later ticks run the enable pass only when the power changes.
+    repaints.clear();
+    ticks (3);
+    EXPECT_FALSE (repainted (e.getLocalBounds()));
+    setPlain (ParamIds::power, 0.0f);
+    ticks (1);
+    EXPECT_TRUE (repainted (e.getLocalBounds()));
+    EXPECT_LT (e.timeKnob.getAlpha(), 0.5f);
+    EXPECT_FALSE ((bool) props[PropKeys::lastPowerOn]);
+}
+
+TEST_F (UiLoopTest, IdleTicksRepaintNothing)
+{
+    processor->inputMeterDb = -20.0f;
+    processor->outputMeterDb = -30.0f;
+    openSettled();
+    ticks (16);
+    EXPECT_TRUE (repaints.empty()) << repaints.size() << " repaints, first " << repaints.front().toString();
+}
+
+TEST_F (UiLoopTest, MetersPickUpHalfDecibelMovesAndClampTheirRange)
+{
+    struct Step
+    {
+        float levelDb;
+        float shown;
+        bool repaint;
+    };
+    const Step steps[] = {
+        { -20.0f, -20.0f, true },   // first pick-up
+        { -20.0f, -20.0f, false },  // steady
+        { -20.4f, -20.0f, false },  // below the 0.5 dB pick-up
+        { -20.5f, -20.5f, true },   // 0.5 dB from the level last taken
+        { -120.0f, -100.0f, true }, // shown at the bottom of the range
+        { -119.0f, -100.0f, false }, // taken, but the shown level does not move
+        { 3.0f, 0.0f, true },
+    };
+
+    processor->inputMeterDb = -20.0f;
+    auto& e = open();
+    ticks (1);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.levelDb);
+        processor->inputMeterDb = step.levelDb;
+        repaints.clear();
+        ticks (2);
+        EXPECT_FLOAT_EQ (e.inputMeter.levelDb, step.shown);
+        EXPECT_EQ (repainted (e.inputMeter.getBounds()), step.repaint);
+    }
+
+    processor->outputClipHold = 100;
+    ticks (2);
+    EXPECT_TRUE (e.outputMeter.clipped);
+    processor->outputClipHold = 0;
+    ticks (2);
+    EXPECT_FALSE (e.outputMeter.clipped);
+}
+
+TEST_F (UiLoopTest, LofiPlusFollowsLofiOnTheFourthTickAndTellsTheHost)
+{
+    struct Case
+    {
+        bool lofiOnAtOpen;
+        int sendsAtFourthTick;
+    };
+    for (const auto& c : { Case { true, 1 }, Case { false, 0 } })
+    {
+        SCOPED_TRACE (c.lofiOnAtOpen);
+        setPlain (ParamIds::lofiOn, c.lofiOnAtOpen ? 1.0f : 0.0f);
+        setPlain (ParamIds::lofiPlus, 0.0f);
+        HostNotifications host;
+        processor->addListener (&host);
+        const int lofiPlus = parameterIndex (ParamIds::lofiPlus);
+
+        auto& e = open();
+        ticks (3);
+        EXPECT_EQ (host.count[lofiPlus], 0);
+        ticks (1);
+        EXPECT_EQ (host.count[lofiPlus], c.sendsAtFourthTick);
+        EXPECT_EQ (raw (ParamIds::lofiPlus) > 0.5f, c.lofiOnAtOpen);
+        EXPECT_EQ (e.lofiPlusButton.getToggleState(), c.lofiOnAtOpen);
+
+        // Off and on again between two passes: nothing is sent.
+        setPlain (ParamIds::lofiOn, c.lofiOnAtOpen ? 0.0f : 1.0f);
+        ticks (1);
+        setPlain (ParamIds::lofiOn, c.lofiOnAtOpen ? 1.0f : 0.0f);
+        const int before = host.count[lofiPlus];
+        ticks (3);
+        EXPECT_EQ (host.count[lofiPlus], before);
+
+        // A real switch is sent on the next pass, with the indicator area repainted.
+        setPlain (ParamIds::lofiOn, c.lofiOnAtOpen ? 0.0f : 1.0f);
+        repaints.clear();
+        ticks (4);
+        EXPECT_EQ (host.count[lofiPlus], before + 1);
+        EXPECT_EQ (raw (ParamIds::lofiPlus) > 0.5f, ! c.lofiOnAtOpen);
+        EXPECT_TRUE (repainted (designArea (design::lofiPlusIndicator)));
+
+        processor->removeListener (&host);
+        closeEditor();
+    }
+}
+
+TEST_F (UiLoopTest, OpeningWithLofiOnMarksTheFactoryPresetModifiedWhenLofiPlusWasOff)
+{
+    processor->loadFactoryPreset (processor->factoryPresetNames[0]);
+    setPlain (ParamIds::lofiOn, 1.0f);
+    processor->presetModified = false;
+    setPlain (ParamIds::lofiPlus, 0.0f);
+    processor->presetModified = false;
+
+    open();
+    ticks (3);
+    EXPECT_FALSE (processor->presetModified.load());
+    ticks (1);
+    EXPECT_TRUE (processor->presetModified.load());
+}
+
+TEST_F (UiLoopTest, StereoSyncRunsAtOnceAfterXWideAndOtherwiseEveryFourthTick)
+{
+    for (const bool pending : { true, false })
+    {
+        SCOPED_TRACE (pending);
+        setPlain (ParamIds::xWide, 1.0f);
+        setPlain (ParamIds::stereo, 1.8f);
+        auto& e = open();
+        ticks (4);
+        ASSERT_NEAR (raw (ParamIds::stereo), 1.8f, 1.0e-4f);
+
+        // X-Wide goes off: the click's pending flag syncs on the very next tick.
+        setPlain (ParamIds::xWide, 0.0f);
+        e.stereoSyncPending = pending;
+        ticks (1);
+        EXPECT_NEAR (raw (ParamIds::stereo), pending ? 1.5f : 1.8f, 1.0e-4f);
+        EXPECT_FALSE (e.stereoSyncPending.load());
+        ticks (3);
+        EXPECT_NEAR (raw (ParamIds::stereo), 1.5f, 1.0e-4f);
+        closeEditor();
+    }
+}
+
+TEST_F (UiLoopTest, LinkPairIsSentOnTheNextTickBeyondItsTolerance)
+{
+    auto& e = open();
+    ticks (1);
+    auto& link = e.filterLinkKnob.getProperties();
+    auto normalised = [this] (const char* id) { return processor->apvts.getParameter (id)->getValue(); };
+
+    link.set (PropKeys::linkHasPending, true);
+    link.set (PropKeys::linkPendingH, 0.3);
+    link.set (PropKeys::linkPendingL, 1.7); // clamped to 1
+    ticks (1);
+    EXPECT_FALSE ((bool) link[PropKeys::linkHasPending]);
+    EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
+    EXPECT_NEAR (normalised (ParamIds::lpf), 1.0f, 1.0e-6f);
+
+    // Within 5e-4 of the parameter's value nothing is sent.
+    link.set (PropKeys::linkHasPending, true);
+    link.set (PropKeys::linkPendingH, 0.3004);
+    link.set (PropKeys::linkPendingL, 0.5);
+    ticks (1);
+    EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
+    EXPECT_NEAR (normalised (ParamIds::lpf), 0.5f, 1.0e-6f);
+}
+
+TEST_F (UiLoopTest, TapSequenceEndsAfter2100MsOrAtPowerOff)
+{
+    double now = 10000.0;
+    auto& e = open();
+    e.highResolutionMsClock = [&now] { return now; };
+    ticks (1);
+
+    auto startSequence = [&]
+    {
+        e.lastTapMs = now;
+        e.tapIntervals.add (500.0);
+        e.tapButton.setToggleState (true, juce::dontSendNotification);
+    };
+
+    startSequence();
+    now += 2100.0;
+    ticks (1);
+    EXPECT_TRUE (e.tapButton.getToggleState()); // not more than 2100 ms yet
+    now += 0.5;
+    ticks (1);
+    EXPECT_FALSE (e.tapButton.getToggleState());
+    EXPECT_LT (e.lastTapMs, 0.0);
+    EXPECT_TRUE (e.tapIntervals.isEmpty());
+
+    startSequence();
+    setPlain (ParamIds::power, 0.0f);
+    ticks (1);
+    EXPECT_FALSE (e.tapButton.getToggleState());
+}
+
+TEST_F (UiLoopTest, DangerPulsesEverySecondTickWhileFeedbackIsAtOrAbove100)
+{
+    auto& e = openSettled();
+    const auto label = designArea (design::dangerLabel);
+
+    std::vector<bool> pattern;
+    auto run = [&] (double feedback, int n)
+    {
+        e.feedbackKnob.setValue (feedback, juce::dontSendNotification);
+        for (int i = 0; i < n; ++i)
+        {
+            repaints.clear();
+            ticks (1);
+            pattern.push_back (repainted (label) && repainted (e.feedbackKnob.getBounds()));
+        }
+    };
+    run (1.05, 4);
+    run (0.9, 3);
+    // At the change, then whenever the period-2 divider comes round (it stood at 0 after
+    // the eight settling ticks); once more when it drops, then quiet.
+    const std::vector<bool> expected { true, true, false, true, true, false, false };
+    EXPECT_EQ (pattern, expected);
+}
+
+TEST_F (UiLoopTest, UnlockCueRepaintsUntilItsEndAndOnceAtTheEnd)
+{
+    auto& e = openSettled();
+    auto& props = e.getProperties();
+    const auto cue = designArea (design::unlockCue);
+
+    props.set (PropKeys::secretTraceHintEndMs, (int) juce::Time::getMillisecondCounter() + 60000);
+    std::vector<bool> pattern;
+    for (int i = 0; i < 4; ++i)
+    {
+        repaints.clear();
+        ticks (1);
+        pattern.push_back (repainted (cue));
+    }
+    EXPECT_EQ (pattern, (std::vector<bool> { false, true, false, true }));
+
+    props.set (PropKeys::secretTraceHintEndMs, (int) juce::Time::getMillisecondCounter() - 1);
+    repaints.clear();
+    ticks (1);
+    EXPECT_TRUE (repainted (cue));
+    EXPECT_EQ ((int) props[PropKeys::secretTraceHintEndMs], 0);
+    repaints.clear();
+    ticks (4);
+    EXPECT_TRUE (repaints.empty());
+}
+
+TEST_F (UiLoopTest, PresetBarFollowsNameModifiedMarkAndSlot)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (FerrovaneAudioProcessor&)> change;
+    };
+    const Case cases[] = {
+        { "modified", [] (FerrovaneAudioProcessor& p) { p.presetModified = ! p.presetModified.load(); } },
+        { "name", [] (FerrovaneAudioProcessor& p) { const juce::ScopedLock l (p.presetLock); p.currentPresetName = "Restored"; } },
+        { "A/B slot", [] (FerrovaneAudioProcessor& p) { p.abActiveSlot = 1 - p.abActiveSlot.load(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& e = openSettled();
+        c.change (*processor);
+        ticks (4);
+        EXPECT_TRUE (repainted (designArea (design::presetBar)));
+
+        // Once painted, the bar is quiet again.
+        widgettest::snapshot (e);
+        repaints.clear();
+        ticks (8);
+        EXPECT_TRUE (repaints.empty());
+        closeEditor();
+    }
+}
+
+TEST_F (UiLoopTest, UndoAvailabilityRepaintsTheBar)
+{
+    auto& e = openSettled();
+    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    flushParametersToTree();
+    processor->undoManager.beginNewTransaction();
+    ticks (4);
+    EXPECT_TRUE ((bool) e.getProperties()[PropKeys::lastCanUndo]);
+    EXPECT_TRUE (repainted (designArea (design::presetBar)));
+}
+
+TEST_F (UiLoopTest, LofiIndicatorFollowsTheAmountKnob)
+{
+    setPlain (ParamIds::lofiOn, 1.0f);
+    setPlain (ParamIds::lofiAmt, 0.2f);
+    openSettled();
+    setPlain (ParamIds::lofiAmt, 0.7f);
+    ticks (1);
+    EXPECT_TRUE (repainted (designArea (design::lofiPlusIndicator)));
+    EXPECT_FALSE (repainted (designArea (design::presetBar)));
+}
+
+TEST_F (UiLoopTest, GameModeTicksFastBlocksClicksAndEndsWhenThePowerComesOn)
+{
+    setPlain (ParamIds::power, 0.0f);
+    auto& e = open();
+    ticks (5);
+    auto& props = e.getProperties();
+
+    auto takesClicks = [] (juce::Component& c)
+    {
+        bool self = false, children = false;
+        c.getInterceptsMouseClicks (self, children);
+        return self && children;
+    };
+
+    e.secretModeActive = true;
+    const int meterCounter = props[PropKeys::meterUpdateCounter];
+    ticks (3);
+    EXPECT_TRUE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_FALSE (takesClicks (e.timeKnob));
+    EXPECT_FALSE (takesClicks (e.tapButton));
+    bool powerTakesClicks = false, powerChildren = false;
+    e.powerButton.getInterceptsMouseClicks (powerTakesClicks, powerChildren);
+    EXPECT_TRUE (powerTakesClicks);
+    EXPECT_EQ ((int) props[PropKeys::meterUpdateCounter], meterCounter); // face dividers paused
+
+    // The power comes on: the same tick ends the game and does the face work.
+    setPlain (ParamIds::power, 1.0f);
+    ticks (1);
+    EXPECT_FALSE (e.secretModeActive);
+    EXPECT_FALSE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_TRUE (takesClicks (e.timeKnob));
+    EXPECT_TRUE ((bool) props[PropKeys::lastPowerOn]);
+    EXPECT_EQ ((int) props[PropKeys::meterUpdateCounter], (meterCounter + 1) % 2);
+    EXPECT_GT (e.timeKnob.getAlpha(), 0.9f);
+}
