@@ -330,7 +330,7 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
 {
     auto& e = openAndPaint();
     const auto startName = presetName();
-    e.secretModeActive = true;
+    e.game.editState().secretModeActive = true;
 
     click (e.presetNextArea.getCentre());
     EXPECT_EQ (presetName(), startName);
@@ -340,5 +340,5 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
     e.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     e.mouseExit (moveEvent (e, { 0, 0 }));
     EXPECT_FALSE (pointingHand (e));
-    e.secretModeActive = false;
+    e.game.editState().secretModeActive = false;
 }

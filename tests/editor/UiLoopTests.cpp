@@ -406,7 +406,7 @@ TEST_F (UiLoopTest, GameModeTicksFastBlocksClicksAndEndsWhenThePowerComesOn)
         return self && children;
     };
 
-    e.secretModeActive = true;
+    e.game.editState().secretModeActive = true;
     const int meterCounter = props[PropKeys::meterUpdateCounter];
     ticks (3);
     EXPECT_TRUE ((bool) props[PropKeys::lastTimerSecretMode]);

@@ -1,40 +1,34 @@
 #include "editor/PluginEditor.h"
 
-#include "editor/EditorPropertyKeys.h"
-
 // Where the hidden game meets the window: the UI loop asks whether it runs and ticks it, the
 // mouse handlers hand it their events while it runs, and paintOverChildren draws it last.
-// Until the game has its own object these only keep the face consistent: a game that
-// cannot be played is ended as soon as the power is on.
 
 bool FerrovaneAudioProcessorEditor::isGameModeActive() const
 {
-    return secretModeActive;
+    return game.isRunning();
 }
 
 void FerrovaneAudioProcessorEditor::runGameTick()
 {
+    game.tick();
 }
 
 void FerrovaneAudioProcessorEditor::endGameBecausePowerIsOn()
 {
-    secretInputSteps.clearQuick();
-    secretModeActive = false;
-    getProperties().set (PropKeys::lastTimerSecretMode, false);
-    startTimer (50);
-    repaint();
+    game.powerTurnedOn();
 }
 
 void FerrovaneAudioProcessorEditor::paintGameLayer (juce::Graphics&)
 {
 }
 
-void FerrovaneAudioProcessorEditor::gameMouseMove (const juce::MouseEvent&)
+void FerrovaneAudioProcessorEditor::gameMouseMove (const juce::MouseEvent& e)
 {
     setMouseCursor (juce::MouseCursor());
-    repaint();
+    game.mouseMove (e.getPosition());
 }
 
-void FerrovaneAudioProcessorEditor::gameMouseUp (const juce::MouseEvent&)
+void FerrovaneAudioProcessorEditor::gameMouseUp (const juce::MouseEvent& e)
 {
+    game.mouseUp (e.getPosition());
 }
