@@ -1,5 +1,7 @@
 #include "StateRestoreGuards.h"
 
+#include "StrictUtf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -274,9 +276,17 @@ bool isSafeToParse (const void* blob, int sizeInBytes)
 
 bool isSafeXmlText (const char* text, size_t length)
 {
-    return text != nullptr && length <= (size_t) std::numeric_limits<int>::max()
-           && juce::CharPointer_UTF8::isValidString (text, (int) length)
-           && PlainXmlChecker (text, length, 8).isWellFormed();
+    if (text == nullptr || length > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    // The parser stops at the first zero byte, so the text ends there. JUCE's own UTF-8 check
+    // lets malformed sequences through (a lead byte before a plain character, overlong forms),
+    // which the parser would then read past or keep, and which a later save would write out
+    // as text that no longer loads: only strictly valid UTF-8 goes on.
+    const auto* zero = std::find (text, text + length, '\0');
+    const auto textLength = (size_t) (zero - text);
+
+    return isStrictUtf8 (text, textLength) && PlainXmlChecker (text, textLength, 8).isWellFormed();
 }
 
 void dropNonFiniteParameterValues (juce::ValueTree& state)
