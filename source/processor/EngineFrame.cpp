@@ -167,6 +167,7 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     feedbackLowpassCoef = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * feedbackCutoff / sr));
     feedbackLowpassL = feedbackLowpassR = 0.0f;
     loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
 }
 
 void FerrovaneAudioProcessor::releaseResources()
@@ -194,6 +195,7 @@ void FerrovaneAudioProcessor::hardResetDelayAndLoopState()
     lofiStateL = lofiStateR = LofiState {};
     loopSilenced = false;
     loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
     loopSilentSamples = 0;
 
     for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })

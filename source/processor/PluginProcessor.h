@@ -158,6 +158,7 @@ public:
     float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
     int loopSilentSamples = 0, loopSilenceLimit = 0;
     bool loopSilenced = false;
+    bool loopRanAway = false; // the previous block ran the loop above 100 %
     float loopSilenceThreshold = 1.0e-5f;
 
     // A/B compare (presets/ABCompare.cpp)
