@@ -5,8 +5,6 @@
 #include "presets/PresetParameterAccess.h"
 #include "processor/StateRestoreGuards.h"
 
-#include <cmath>
-
 // User presets: one XML file per preset in the user's preset folder, holding the parameter
 // state exactly as the plug-in state does.
 
@@ -40,7 +38,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
         return {};
 
     for (const auto* param : xml->getChildIterator())
-        if (param->hasAttribute ("value") && ! std::isfinite (param->getStringAttribute ("value").getDoubleValue()))
+        if (param->hasAttribute ("value") && ! ferrovane::isPlainFiniteNumber (param->getStringAttribute ("value")))
             return {};
 
     // The state keeps its own spelling of the root, also when a file says "params".
@@ -126,9 +124,13 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     if (xml == nullptr)
         return;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
+    const auto restored = juce::ValueTree::fromXml (*xml);
+    if (! restored.isValid())
         return;
+
+    // Only what the plug-in knows goes on: unknown attributes and elements in the file would
+    // otherwise be saved with every project from now on.
+    const auto tree = ferrovane::rebuildKnownState (restored, apvts, getAllParamIDs());
 
     const auto locks = mgaMakePresetLockSnapshot (*this);
 

@@ -25,13 +25,13 @@ float loopGainFromFeedback (float feedback)
 } // namespace
 
 //==============================================================================
-FerrovaneAudioProcessor::DelayTargets FerrovaneAudioProcessor::computeDelayTargets() const
+FerrovaneAudioProcessor::DelayTargets FerrovaneAudioProcessor::computeDelayTargets()
 {
     DelayTargets targets;
-    targets.mode = ferrovane::roundHalfAway (raw.timeMode->load());
+    targets.mode = ferrovane::roundHalfAway (raw.timeMode.read());
 
-    const float t = std::clamp (raw.time->load(), 0.0f, 1.0f);
-    const float offset = raw.pingpong->load() > 0.5f ? 0.0f : std::clamp (raw.lrOffset->load(), -30.0f, 30.0f);
+    const float t = std::clamp (raw.time.read(), 0.0f, 1.0f);
+    const float offset = raw.pingpong.read() > 0.5f ? 0.0f : std::clamp (raw.lrOffset.read(), -30.0f, 30.0f);
 
     double msL;
     double maxMs;
@@ -99,8 +99,8 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     // Delay time and feedback law.
     const auto targets = computeDelayTargets();
     settings.mode = targets.mode;
-    settings.pingpong = raw.pingpong->load() > 0.5f;
-    settings.loopGain = loopGainFromFeedback (raw.feedback->load());
+    settings.pingpong = raw.pingpong.read() > 0.5f;
+    settings.loopGain = loopGainFromFeedback (raw.feedback.read());
     settings.drive = 1.0f + std::clamp (3.0f * (settings.loopGain - 1.0f), 0.0f, 3.0f);
     settings.maxPosition = (float) (delayBufferSamples - 4);
 
@@ -131,8 +131,8 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     }
 
     // Filters.
-    float h = std::clamp (raw.hpf->load(), 0.0f, 1.0f);
-    float l = std::clamp (raw.lpf->load(), 0.0f, 1.0f);
+    float h = std::clamp (raw.hpf.read(), 0.0f, 1.0f);
+    float l = std::clamp (raw.lpf.read(), 0.0f, 1.0f);
     if (h > 1.0e-7f && l < 0.9999999f && l < h)
         l = h;
     const float highPassHz = h > 0.0f ? 20.0f * std::pow (1000.0f, h) : 0.0f;
@@ -144,9 +144,9 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     settings.lowPass = lowPassCoefficients;
 
     // LoFi, wow and flutter.
-    settings.lofi = raw.lofiOn->load() > 0.5f;
-    settings.lofiPlus = settings.lofi && raw.lofiPlus->load() > 0.5f;
-    lofiAmountSmoother.setTargetValue (settings.lofi ? std::clamp (raw.lofiAmt->load(), 0.0f, 1.0f) : 0.0f);
+    settings.lofi = raw.lofiOn.read() > 0.5f;
+    settings.lofiPlus = settings.lofi && raw.lofiPlus.read() > 0.5f;
+    lofiAmountSmoother.setTargetValue (settings.lofi ? std::clamp (raw.lofiAmt.read(), 0.0f, 1.0f) : 0.0f);
     settings.modulate = settings.lofi && ! settings.offline;
     settings.wowDepth = settings.modulate ? 5.0e-5f * sr : 0.0f;
     settings.wowStep = settings.modulate ? 1.0681416f / sr : 0.0f;
@@ -154,16 +154,16 @@ void FerrovaneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer, in
     settings.flutterCoef = (float) (1.0 - std::exp (-1.0 / (2.8 * currentSampleRate)));
 
     // Width, duck, shelf.
-    const float s = std::clamp (raw.stereo->load(), 0.0f, 2.0f);
-    settings.width = raw.xWide->load() > 0.5f ? s : std::min (s, 1.5f);
-    settings.duck = raw.duck->load() > 0.5f;
+    const float s = std::clamp (raw.stereo.read(), 0.0f, 2.0f);
+    settings.width = raw.xWide.read() > 0.5f ? s : std::min (s, 1.5f);
+    settings.duck = raw.duck.read() > 0.5f;
     settings.duckExponent = -18.0f / 20.0f * std::log (10.0f); // 10^(-18 env / 20)
     settings.shelfCoef = (float) (1.0 - std::exp (-69115.04 / currentSampleRate));
 
     // Mix and output gain.
-    const float m = std::clamp (raw.mix->load(), 0.0f, 1.0f);
+    const float m = std::clamp (raw.mix.read(), 0.0f, 1.0f);
     mixSmoother.setTargetValue (m < 5.0e-4f ? 0.0f : (m > 0.995f ? 1.0f : m));
-    const float gainDb = outGainParameter != nullptr ? outGainParameter->get() : 0.0f;
+    const float gainDb = raw.outGain.read();
     outputGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (gainDb, -100.0f));
 
     settings.mixRamp = BlockRamp (mixSmoother, numSamples);

@@ -286,6 +286,12 @@ void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c)
     auto& lineR = *e.wetDelayR;
     const bool runaway = s.loopGain > 1.0f;
 
+    // Entering the runaway path from below 100 %, its DC blocker starts from nothing: what it
+    // held from an earlier runaway would restart a full oscillation out of silence.
+    if (runaway && ! e.loopRanAway)
+        e.loopDcInL = e.loopDcOutL = e.loopDcInR = e.loopDcOutR = 0.0f;
+    e.loopRanAway = runaway;
+
     for (int from = 0; from < c.length;)
     {
         const int to = endOfReadableRun (lineL, lineR, c, from);

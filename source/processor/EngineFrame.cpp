@@ -130,9 +130,9 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     outputGainSmoother.reset ((int) std::floor (0.02 * sr));
     outputGainSmoother.setCurrentAndTargetValue (1.0f);
     mixSmoother.reset ((int) std::floor (0.02 * sr));
-    mixSmoother.setCurrentAndTargetValue (std::clamp (raw.mix->load(), 0.0f, 1.0f));
+    mixSmoother.setCurrentAndTargetValue (std::clamp (raw.mix.read(), 0.0f, 1.0f));
     lofiAmountSmoother.reset ((int) std::floor (0.05 * sr));
-    lofiAmountSmoother.setCurrentAndTargetValue (raw.lofiOn->load() > 0.5f ? std::clamp (raw.lofiAmt->load(), 0.0f, 1.0f)
+    lofiAmountSmoother.setCurrentAndTargetValue (raw.lofiOn.read() > 0.5f ? std::clamp (raw.lofiAmt.read(), 0.0f, 1.0f)
                                                                            : 0.0f);
 
     inputPeakHold = outputPeakHold = 0.0f;
@@ -145,7 +145,7 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     fadeInPending = false;
 
     wasPlaying = firstBlockSeen = false;
-    lastPowerOn = raw.power->load() > 0.5f;
+    lastPowerOn = raw.power.read() > 0.5f;
 
     // Each filter pair shares one coefficient set, updated in place by the audio thread.
     highPassCoefficients = ferrovane::BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (20.0, sr));
@@ -167,6 +167,7 @@ void FerrovaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     feedbackLowpassCoef = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * feedbackCutoff / sr));
     feedbackLowpassL = feedbackLowpassR = 0.0f;
     loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
 }
 
 void FerrovaneAudioProcessor::releaseResources()
@@ -194,6 +195,7 @@ void FerrovaneAudioProcessor::hardResetDelayAndLoopState()
     lofiStateL = lofiStateR = LofiState {};
     loopSilenced = false;
     loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
     loopSilentSamples = 0;
 
     for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
@@ -316,7 +318,7 @@ void FerrovaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     const float inputPeak = bufferPeak (buffer, n);
 
-    const bool on = raw.power->load() > 0.5f;
+    const bool on = raw.power.read() > 0.5f;
     if (on != lastPowerOn)
     {
         if (on)

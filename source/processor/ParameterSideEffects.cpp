@@ -52,7 +52,7 @@ void FerrovaneAudioProcessor::runTimeModeConversion (float newValue)
         return;
     }
 
-    const float t = std::clamp (raw.time->load(), 0.0f, 1.0f);
+    const float t = std::clamp (raw.time.peek(), 0.0f, 1.0f);
     const double beatMs = ferrovane::beatMsFromBpm (hostBpm.load());
 
     double ms = oldIndex == 1 ? (double) std::clamp (ferrovane::roundHalfAway (1.0 + 1999.0 * t), 1, 2000)
@@ -90,8 +90,8 @@ void FerrovaneAudioProcessor::runLinkCoupling (float newValue)
     if (linkUpdateInProgress.exchange (true))
         return;
 
-    const double h = std::clamp ((double) raw.hpf->load(), 0.0, 1.0);
-    const double l = std::clamp ((double) raw.lpf->load(), 0.0, 1.0);
+    const double h = std::clamp ((double) raw.hpf.peek(), 0.0, 1.0);
+    const double l = std::clamp ((double) raw.lpf.peek(), 0.0, 1.0);
     double lo = h <= 1.0e-7 ? 20.0 : 20.0 * std::pow (1000.0, h);
     double hi = l >= 0.9999999 ? 20000.0 : 20.0 * std::pow (1000.0, l);
     clampBand (lo, hi);

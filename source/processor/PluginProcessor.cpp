@@ -37,7 +37,7 @@ FerrovaneAudioProcessor::FerrovaneAudioProcessor()
         apvts.state.setProperty ("mgaPresetCat", currentPresetCategory, nullptr);
     }
 
-    lastTimeModeIndex = ferrovane::roundHalfAway (raw.timeMode->load());
+    lastTimeModeIndex = ferrovane::roundHalfAway (raw.timeMode.peek());
     hostBpm = 120.0;
 
     for (const auto& paramId : getAllParamIDs())
@@ -66,31 +66,32 @@ FerrovaneAudioProcessor::~FerrovaneAudioProcessor()
 
 void FerrovaneAudioProcessor::cacheRawParameters()
 {
-    auto get = [this] (const char* paramId)
+    auto attach = [this] (ferrovane::GuardedParameterValue& value, const char* paramId)
     {
-        auto* value = apvts.getRawParameterValue (paramId);
-        jassert (value != nullptr);
-        return value;
+        auto* parameter = apvts.getParameter (paramId);
+        jassert (parameter != nullptr);
+        const auto& range = parameter->getNormalisableRange();
+        value.attach (apvts.getRawParameterValue (paramId), range.start, range.end,
+                      parameter->convertFrom0to1 (parameter->getDefaultValue()));
     };
 
-    raw.power = get (ParamIds::power);
-    raw.outGain = get (ParamIds::outGain);
-    raw.timeMode = get (ParamIds::timeMode);
-    raw.time = get (ParamIds::time);
-    raw.mix = get (ParamIds::mix);
-    raw.feedback = get (ParamIds::feedback);
-    raw.stereo = get (ParamIds::stereo);
-    raw.xWide = get (ParamIds::xWide);
-    raw.pingpong = get (ParamIds::pingpong);
-    raw.lrOffset = get (ParamIds::lrOffset);
-    raw.lofiOn = get (ParamIds::lofiOn);
-    raw.lofiPlus = get (ParamIds::lofiPlus);
-    raw.lofiAmt = get (ParamIds::lofiAmt);
-    raw.hpf = get (ParamIds::hpf);
-    raw.lpf = get (ParamIds::lpf);
-    raw.link = get (ParamIds::link);
-    raw.duck = get (ParamIds::duck);
-    outGainParameter = dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (ParamIds::outGain));
+    attach (raw.power, ParamIds::power);
+    attach (raw.outGain, ParamIds::outGain);
+    attach (raw.timeMode, ParamIds::timeMode);
+    attach (raw.time, ParamIds::time);
+    attach (raw.mix, ParamIds::mix);
+    attach (raw.feedback, ParamIds::feedback);
+    attach (raw.stereo, ParamIds::stereo);
+    attach (raw.xWide, ParamIds::xWide);
+    attach (raw.pingpong, ParamIds::pingpong);
+    attach (raw.lrOffset, ParamIds::lrOffset);
+    attach (raw.lofiOn, ParamIds::lofiOn);
+    attach (raw.lofiPlus, ParamIds::lofiPlus);
+    attach (raw.lofiAmt, ParamIds::lofiAmt);
+    attach (raw.hpf, ParamIds::hpf);
+    attach (raw.lpf, ParamIds::lpf);
+    attach (raw.link, ParamIds::link);
+    attach (raw.duck, ParamIds::duck);
     timeParameter = apvts.getParameter (ParamIds::time);
     hpfParameter = apvts.getParameter (ParamIds::hpf);
     lpfParameter = apvts.getParameter (ParamIds::lpf);

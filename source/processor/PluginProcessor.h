@@ -5,6 +5,7 @@
 
 #include "Biquad.h"
 #include "FractionalDelayLine.h"
+#include "GuardedParameterValue.h"
 
 #include <atomic>
 #include <memory>
@@ -157,6 +158,7 @@ public:
     float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
     int loopSilentSamples = 0, loopSilenceLimit = 0;
     bool loopSilenced = false;
+    bool loopRanAway = false; // the previous block ran the loop above 100 %
     float loopSilenceThreshold = 1.0e-5f;
 
     // A/B compare (presets/ABCompare.cpp)
@@ -167,26 +169,27 @@ public:
     bool abInitialised = false;
 
 private:
-    // Parameter tree raw values, looked up once so the audio thread never searches by name.
+    // Parameter tree raw values, looked up once so the audio thread never searches by name,
+    // and read finite and in range (GuardedParameterValue.h).
     struct RawParameters
     {
-        std::atomic<float>* power = nullptr;
-        std::atomic<float>* outGain = nullptr;
-        std::atomic<float>* timeMode = nullptr;
-        std::atomic<float>* time = nullptr;
-        std::atomic<float>* mix = nullptr;
-        std::atomic<float>* feedback = nullptr;
-        std::atomic<float>* stereo = nullptr;
-        std::atomic<float>* xWide = nullptr;
-        std::atomic<float>* pingpong = nullptr;
-        std::atomic<float>* lrOffset = nullptr;
-        std::atomic<float>* lofiOn = nullptr;
-        std::atomic<float>* lofiPlus = nullptr;
-        std::atomic<float>* lofiAmt = nullptr;
-        std::atomic<float>* hpf = nullptr;
-        std::atomic<float>* lpf = nullptr;
-        std::atomic<float>* link = nullptr;
-        std::atomic<float>* duck = nullptr;
+        ferrovane::GuardedParameterValue power;
+        ferrovane::GuardedParameterValue outGain;
+        ferrovane::GuardedParameterValue timeMode;
+        ferrovane::GuardedParameterValue time;
+        ferrovane::GuardedParameterValue mix;
+        ferrovane::GuardedParameterValue feedback;
+        ferrovane::GuardedParameterValue stereo;
+        ferrovane::GuardedParameterValue xWide;
+        ferrovane::GuardedParameterValue pingpong;
+        ferrovane::GuardedParameterValue lrOffset;
+        ferrovane::GuardedParameterValue lofiOn;
+        ferrovane::GuardedParameterValue lofiPlus;
+        ferrovane::GuardedParameterValue lofiAmt;
+        ferrovane::GuardedParameterValue hpf;
+        ferrovane::GuardedParameterValue lpf;
+        ferrovane::GuardedParameterValue link;
+        ferrovane::GuardedParameterValue duck;
     };
 
     struct DelayTargets
@@ -199,7 +202,7 @@ private:
     static BusesProperties makeBusesProperties();
     void cacheRawParameters();
     void warmUpParameterListeners();
-    DelayTargets computeDelayTargets() const;
+    DelayTargets computeDelayTargets();
     void startFadeIn();
     void clearMeters();
     void updateMeters (const juce::AudioBuffer<float>& buffer, float inputPeak, int numSamples);
@@ -211,7 +214,6 @@ private:
     void runLinkCoupling (float newValue);
 
     RawParameters raw;
-    juce::AudioParameterFloat* outGainParameter = nullptr;
     juce::RangedAudioParameter* timeParameter = nullptr;
     juce::RangedAudioParameter* hpfParameter = nullptr;
     juce::RangedAudioParameter* lpfParameter = nullptr;

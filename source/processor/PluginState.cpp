@@ -38,11 +38,13 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
+    const auto restored = juce::ValueTree::fromXml (*xml);
+    if (! restored.isValid())
         return;
 
-    ferrovane::dropNonFiniteParameterValues (tree);
+    // Only what the plug-in knows goes on; a value that is not a finite number takes the
+    // parameter's default (a NaN mix would silence the dry signal too).
+    const auto tree = ferrovane::rebuildKnownState (restored, apvts, getAllParamIDs());
 
     restoringState = true;
     apvts.replaceState (tree);

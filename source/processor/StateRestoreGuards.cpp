@@ -1,10 +1,13 @@
 #include "StateRestoreGuards.h"
 
+#include "StrictUtf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace ferrovane
 {
@@ -274,17 +277,115 @@ bool isSafeToParse (const void* blob, int sizeInBytes)
 
 bool isSafeXmlText (const char* text, size_t length)
 {
-    return text != nullptr && length <= (size_t) std::numeric_limits<int>::max()
-           && juce::CharPointer_UTF8::isValidString (text, (int) length)
-           && PlainXmlChecker (text, length, 8).isWellFormed();
+    if (text == nullptr || length > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    // The parser stops at the first zero byte, so the text ends there. JUCE's own UTF-8 check
+    // lets malformed sequences through (a lead byte before a plain character, overlong forms),
+    // which the parser would then read past or keep, and which a later save would write out
+    // as text that no longer loads: only strictly valid UTF-8 goes on.
+    const auto* zero = std::find (text, text + length, '\0');
+    const auto textLength = (size_t) (zero - text);
+
+    return isStrictUtf8 (text, textLength) && PlainXmlChecker (text, textLength, 8).isWellFormed();
 }
 
-void dropNonFiniteParameterValues (juce::ValueTree& state)
+bool isPlainFiniteNumber (const juce::String& text)
 {
-    static const juce::Identifier value ("value");
+    constexpr int maxLength = 64, maxExponentDigits = 4;
+    if (text.isEmpty() || text.length() > maxLength)
+        return false;
 
-    for (auto child : state)
-        if (child.hasProperty (value) && ! std::isfinite ((double) child.getProperty (value)))
-            child.removeProperty (value, nullptr);
+    auto p = text.getCharPointer();
+    const auto digitsFrom = [&p]
+    {
+        int count = 0;
+        while (*p >= '0' && *p <= '9')
+        {
+            ++p;
+            ++count;
+        }
+        return count;
+    };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+    int mantissaDigits = digitsFrom();
+    if (*p == '.')
+    {
+        ++p;
+        mantissaDigits += digitsFrom();
+    }
+    if (mantissaDigits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        const int exponentDigits = digitsFrom();
+        if (exponentDigits == 0 || exponentDigits > maxExponentDigits)
+            return false;
+    }
+
+    return p.isEmpty() && std::isfinite (text.getDoubleValue());
+}
+
+namespace
+{
+bool isPlainSmallInteger (const juce::String& text)
+{
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
+}
+} // namespace
+
+juce::ValueTree rebuildKnownState (const juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters,
+                                   const juce::StringArray& parameterIds)
+{
+    static const juce::Identifier presetName ("mgaPresetName"), presetCategory ("mgaPresetCat");
+    static const juce::Identifier paramType ("PARAM"), id ("id"), value ("value");
+
+    juce::ValueTree clean (parameters.state.getType());
+
+    // In the order the state had them, so that a state saved by the plug-in saves again
+    // byte for byte.
+    for (int i = 0; i < restored.getNumProperties(); ++i)
+    {
+        const auto name = restored.getPropertyName (i);
+        const auto text = restored.getProperty (name).toString();
+        if (name == presetName || (name == presetCategory && isPlainSmallInteger (text)))
+            clean.setProperty (name, text, nullptr);
+    }
+
+    // The last child carrying each known ID, kept in its place.
+    std::vector<int> lastChildFor ((size_t) parameterIds.size(), -1);
+    for (int i = 0; i < restored.getNumChildren(); ++i)
+    {
+        const auto index = parameterIds.indexOf (restored.getChild (i).getProperty (id).toString());
+        if (index >= 0)
+            lastChildFor[(size_t) index] = i;
+    }
+    std::sort (lastChildFor.begin(), lastChildFor.end());
+
+    for (const auto childIndex : lastChildFor)
+    {
+        if (childIndex < 0)
+            continue;
+
+        const auto source = restored.getChild (childIndex);
+        const auto parameterId = source.getProperty (id).toString();
+        juce::ValueTree param (paramType);
+        param.setProperty (id, parameterId, nullptr);
+        const auto text = source.getProperty (value).toString();
+        if (source.hasProperty (value) && isPlainFiniteNumber (text))
+            param.setProperty (value, text, nullptr);
+        else if (const auto* parameter = parameters.getParameter (parameterId))
+            param.setProperty (value, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        clean.appendChild (param, nullptr);
+    }
+
+    return clean;
 }
 } // namespace ferrovane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // Checks on a saved state before it reaches the parameter tree. A host may hand the plug-in
 // a damaged or hostile project; these catch what JUCE's XML and tree code let through.
@@ -17,9 +17,18 @@ bool isSafeToParse (const void* blob, int sizeInBytes);
 // The same check for XML text on its own, such as a user preset file's contents.
 bool isSafeXmlText (const char* text, size_t length);
 
-// A saved parameter value that is not a finite number ("nan", "inf" in a damaged project or
-// preset file) would reach the parameter and the engine as it is: a NaN mix silences the
-// repeats and the dry signal alike, and is saved again with the project. Removing such a
-// value lets the parameter tree give that parameter its default instead.
-void dropNonFiniteParameterValues (juce::ValueTree& state);
+// Whether a saved value is a plain decimal number (sign, digits, point, an exponent of at
+// most four digits; 64 characters at most) that reads as a finite value. JUCE's number parser
+// overflows a signed integer on an exponent with many digits, so a value reaches it only after
+// passing this; "nan", "inf" and words are not numbers.
+bool isPlainFiniteNumber (const juce::String& text);
+
+// The part of a restored state tree that the plug-in knows, rebuilt from nothing: a tree of
+// the parameter tree's type holding the preset name and category and, for each of the given
+// parameter IDs found in it, a PARAM child with that ID and its value. As the parameter tree
+// reads it, the last child carrying an ID decides; a value that is not a plain finite number
+// becomes the parameter's default. Unknown attributes, elements and text stay behind:
+// whatever a restore takes, the next save writes back as a state that restores the same.
+juce::ValueTree rebuildKnownState (const juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters,
+                                   const juce::StringArray& parameterIds);
 } // namespace ferrovane

@@ -205,3 +205,30 @@ TEST (FeedbackLoop, PingPongAlternatesSides)
         }
     }
 }
+
+// A runaway loop taken down to no feedback until the lines are empty, then raised above
+// 100 % again, gets silence in and must give silence out: nothing the limiter held from
+// the first runaway may start a new oscillation.
+TEST (FeedbackLoop, ARunawayStoppedAndRaisedAgainStartsNothingFromSilence)
+{
+    for (const double ms : { 30.0, 100.0, 500.0 })
+    {
+        SCOPED_TRACE (testing::Message() << ms << " ms");
+        const double sr = 48000.0;
+        EngineRig rig (sr);
+        setRepeatsEvery (rig, ms, 1.1f, false);
+        rig.prepare();
+
+        const auto running = rig.render (click ((size_t) (2.0 * sr), 0, 0.5f, 0.3f));
+        ASSERT_GT (peak (running.left, running.size() - 48000, 48000), 0.3f) << "the loop never ran away";
+
+        rig.set ("feedback", 0.0f);
+        const auto emptying = rig.renderSilence ((size_t) (2.0 * sr));
+        ASSERT_EQ (peak (emptying.left, emptying.size() - 48000, 48000), 0.0f) << "the lines are not empty yet";
+
+        rig.set ("feedback", 1.1f);
+        const auto after = rig.renderSilence ((size_t) (3.0 * sr));
+        EXPECT_EQ (peak (after.left, 0, after.size()), 0.0f);
+        EXPECT_EQ (peak (after.right, 0, after.size()), 0.0f);
+    }
+}

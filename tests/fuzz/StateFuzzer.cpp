@@ -1,8 +1,10 @@
 // Arbitrary bytes handed to the state loader, as a host restoring a damaged or foreign
 // project would. Beyond not crashing, a restore must leave every parameter finite and in
-// range, and whatever it leaves must save and restore to the same values and preset.
+// range, and whatever it leaves must save as a state the loader accepts and that restores to
+// the same values and preset.
 
 #include "processor/PluginProcessor.h"
+#include "processor/StateRestoreGuards.h"
 
 #include <juce_events/juce_events.h>
 
@@ -104,6 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // same bytes: a value from outside, not yet on the parameter's float grid, may move by
     // a rounding step on its first way through the parameter.)
     const auto saved = saveState (processor);
+
+    // A save the guard would refuse would go unnoticed below (a refused restore changes
+    // nothing), and the host's next session would open with defaults.
+    if (! ferrovane::isSafeToParse (saved.getData(), (int) saved.getSize()))
+    {
+        std::cerr << "the saved state is refused by its own guard\nsaved: " << textOf (saved) << std::endl;
+        __builtin_trap();
+    }
+
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
 
     for (int i = 0; i < parameters.size(); ++i)

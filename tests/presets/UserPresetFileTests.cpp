@@ -362,12 +362,41 @@ INSTANTIATE_TEST_SUITE_P (CorruptOrForeign, RefusedPresetFiles, ::testing::Value
     RefusedDocument { "foreign root", "<?xml version=\"1.0\"?>\n<SETTINGS><PARAM id=\"mix\" value=\"0.1\"/></SETTINGS>" },
     RefusedDocument { "not a number", "<PARAMS><PARAM id=\"mix\" value=\"nan\"/></PARAMS>" },
     RefusedDocument { "infinite", "<PARAMS><PARAM id=\"feedback\" value=\"-inf\"/></PARAMS>" },
+    // JUCE's number parser overflows a signed integer on an exponent this long.
+    RefusedDocument { "overlong exponent", "<PARAMS><PARAM id=\"mix\" value=\"-1e380991607666\"/></PARAMS>" },
+    RefusedDocument { "a word as a value", "<PARAMS><PARAM id=\"mix\" value=\"loud\"/></PARAMS>" },
+    // Taken, these would be saved with the next project as text that no longer loads.
+    RefusedDocument { "overlong UTF8 in an element name", "<PARAMS><PARAM id=\"mix\" value=\"0.1\"/><X\xC1\xB2/></PARAMS>" },
+    RefusedDocument { "lead byte before a plain character", "<PARAMS mgaPresetName=\"\xCB.\"><PARAM id=\"mix\" value=\"0.1\"/></PARAMS>" },
     RefusedDocument { "binary", std::string ("\x00\x01\xff\xfe<PARAMS>", 12) },
     // Text that JUCE's own XML parser cannot take safely: it reads past the end of a cut
     // UTF-8 sequence and runs out of stack on deep nesting.
     RefusedDocument { "cut UTF8 sequence", "<PARAMS mgaPresetName=\"\xE2\x82" },
     RefusedDocument { "deep nesting", "<PARAMS>" + [] { std::string s; for (int i = 0; i < 400000; ++i) s += "<a>"; return s; }() }),
     [] (const auto& testInfo) { return juce::String (testInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
+
+TEST_F (PresetLibraryTest, UnknownContentOfAPresetFileIsNotSavedWithTheProject)
+{
+    const auto junk = juce::String::repeatedString ("j", 200000);
+    writePresetFile ("Junk.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PARAMS junk=\"" + junk + "\">"
+                                 "<PARAM id=\"mix\" value=\"0.25\" colour=\"" + junk + "\"/>"
+                                 "<NOTES><PARAM id=\"feedback\" value=\"0.1\"/></NOTES></PARAMS>");
+
+    processor->loadUserPreset ("Junk");
+    ASSERT_EQ (currentName(), "Junk");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+
+    juce::MemoryBlock hostSave;
+    processor->getStateInformation (hostSave);
+    EXPECT_LT (hostSave.getSize(), 4096u) << "the junk rode along into the host's project";
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (hostSave.getData()) + 8);
+    EXPECT_FALSE (text.contains ("NOTES")) << text;
+    EXPECT_FALSE (text.contains ("colour")) << text;
+
+    // Saved back as a preset, the file holds the same.
+    ASSERT_TRUE (processor->saveCurrentUserPreset());
+    EXPECT_LT (folder.getChildFile ("Junk.xml").getSize(), 4096);
+}
 
 TEST_F (PresetLibraryTest, AFolderOrMissingFileNamedLikeAPresetLoadsNothing)
 {

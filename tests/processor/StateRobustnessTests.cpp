@@ -169,6 +169,13 @@ INSTANTIATE_TEST_SUITE_P (Blobs, RejectedBlobs, ::testing::Values (
         return blobFromBytes ("<PARAMS mgaPresetName=\"a\xf0\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
     RejectedCase { "a stray continuation byte", [] {
         return blobFromBytes ("<PARAMS mgaPresetName=\"\x80\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
+    RejectedCase { "a lead byte before a plain character", [] {
+        return blobFromBytes ("<PARAMS mgaPresetName=\"\xcb.\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
+    // Taken, these would be written back by the next save as text that no longer loads.
+    RejectedCase { "an overlong sequence in an element name", [] {
+        return blobFromBytes ("<PARAMS><PARAM id=\"mix\" value=\"0.2\"/><X\xc1\xb2/></PARAMS>"); } },
+    RejectedCase { "an encoded surrogate in a value", [] {
+        return blobFromBytes ("<PARAMS mgaPresetName=\"\xed\xa0\x80\"><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"); } },
     RejectedCase { "a zero byte inside the text", [] {
         auto b = validBlob();
         b[40] = 0;
