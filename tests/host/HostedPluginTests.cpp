@@ -349,6 +349,9 @@ int main (int argc, char** argv)
         return 2;
     }
     setenv ("HOME", homeFolder.getFullPathName().toRawUTF8(), 1);
+    // The plug-in keeps its settings (the window size) in the configuration folder: that too
+    // is the test's own.
+    setenv ("XDG_CONFIG_HOME", homeFolder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {

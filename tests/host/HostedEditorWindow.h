@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The plug-in's window as a Linux host shows it: the hosted editor put on the screen as a
+// top-level window, and closed in the order that leaves nothing of it behind in the
+// message queue.
+namespace host
+{
+// Runs the message loop for the given time, as a host's loop runs between user actions.
+void pumpMessages (int milliseconds);
+
+// Runs the message loop until everything posted before the call has been delivered.
+// Returns false when that takes longer than a few seconds.
+bool drainMessageQueue();
+
+class EditorWindow
+{
+public:
+    // Creates the plug-in's editor through the hosted instance and shows it.
+    explicit EditorWindow (juce::AudioPluginInstance& plugin);
+    ~EditorWindow();
+
+    // Null when the plug-in gave no editor.
+    juce::AudioProcessorEditor* getEditor() const { return editor.get(); }
+
+    // Closes the window, in this order:
+    // 1. the window is hidden, as when the user closes it (it keeps its native window until
+    //    the editor goes: destroying that first would take the plug-in's embedded windows
+    //    with it, and their later X requests fail with BadWindow);
+    // 2. the host's embedding views stop listening to the plug-in's foreign windows: JUCE's
+    //    XEmbedComponent answers a ConfigureNotify of its foreign window with a deferred call
+    //    that holds a raw pointer to itself, so once it stops listening no new ones come;
+    // 3. the queue is drained, so the deferred calls posted so far run while their views
+    //    still exist;
+    // 4. the editor is deleted, with nothing of it left in the queue.
+    // Returns false when the queue could not be drained.
+    bool close();
+
+private:
+    juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    JUCE_DECLARE_NON_COPYABLE (EditorWindow)
+};
+} // namespace host
