@@ -8,6 +8,19 @@ namespace
 {
 constexpr int longestDrainMs = 5000;
 
+// The host's top-level window: it takes the size of the editor it holds. The editor joins it
+// once it is on the screen, as a host's plug-in window does it: JUCE's LV2 editor embeds the
+// plug-in's view only while it is showing.
+class HostFrame final : public juce::Component
+{
+public:
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child != nullptr)
+            setSize (child->getWidth(), child->getHeight());
+    }
+};
+
 void stopFollowingForeignWindows (juce::Component& component)
 {
    #if JUCE_LINUX || JUCE_BSD
@@ -43,8 +56,11 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& p) : plugin (p), editor (
     if (editor == nullptr)
         return;
 
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    frame = std::make_unique<HostFrame>();
+    frame->setSize (editor->getWidth(), editor->getHeight());
+    frame->addToDesktop (0);
+    frame->setVisible (true);
+    frame->addAndMakeVisible (*editor);
 }
 
 EditorWindow::~EditorWindow() { close(); }
@@ -54,12 +70,13 @@ bool EditorWindow::close()
     if (editor == nullptr)
         return true;
 
-    editor->setVisible (false);
     stopFollowingForeignWindows (*editor);
     const bool drained = drainMessageQueue();
 
+    frame->removeChildComponent (editor.get());
     plugin.editorBeingDeleted (editor.get());
     editor.reset();
+    frame.reset();
     return drained;
 }
 } // namespace host

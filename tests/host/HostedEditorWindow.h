@@ -4,9 +4,8 @@
 
 #include <memory>
 
-// The plug-in's window as a Linux host shows it: the hosted editor put on the screen as a
-// top-level window, and closed in the order that leaves nothing of it behind in the
-// message queue.
+// The plug-in's window as a Linux host shows it: the hosted editor inside a window of the
+// host's own, and closed in the order that leaves nothing of it behind in the message queue.
 namespace host
 {
 // Runs the message loop for the given time, as a host's loop runs between user actions.
@@ -19,7 +18,8 @@ bool drainMessageQueue();
 class EditorWindow
 {
 public:
-    // Creates the plug-in's editor through the hosted instance and shows it.
+    // Creates the plug-in's editor through the hosted instance and shows it inside a
+    // top-level window of the host's own, which follows the editor's size.
     explicit EditorWindow (juce::AudioPluginInstance& plugin);
     ~EditorWindow();
 
@@ -27,20 +27,19 @@ public:
     juce::AudioProcessorEditor* getEditor() const { return editor.get(); }
 
     // Closes the window, in this order:
-    // 1. the window is hidden, as when the user closes it (it keeps its native window until
-    //    the editor goes: destroying that first would take the plug-in's embedded windows
-    //    with it, and their later X requests fail with BadWindow);
-    // 2. the host's embedding views stop listening to the plug-in's foreign windows: JUCE's
+    // 1. the host's embedding views stop listening to the plug-in's foreign windows: JUCE's
     //    XEmbedComponent answers a ConfigureNotify of its foreign window with a deferred call
     //    that holds a raw pointer to itself, so once it stops listening no new ones come;
-    // 3. the queue is drained, so the deferred calls posted so far run while their views
+    // 2. the queue is drained, so the deferred calls posted so far run while their views
     //    still exist;
-    // 4. the editor is deleted, with nothing of it left in the queue.
+    // 3. the editor leaves the host's window and is deleted, with nothing of it left in the
+    //    queue; then the host's window goes.
     // Returns false when the queue could not be drained.
     bool close();
 
 private:
     juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::Component> frame;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE (EditorWindow)
