@@ -2,6 +2,9 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace host
 {
 namespace
@@ -21,15 +24,30 @@ public:
     }
 };
 
-void stopFollowingForeignWindows (juce::Component& component)
+void stopFollowingForeignWindow (juce::Component& component)
 {
    #if JUCE_LINUX || JUCE_BSD
     if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
         embedding->removeClient();
+   #else
+    juce::ignoreUnused (component);
    #endif
+}
 
+void stopFollowingForeignWindows (juce::Component& component)
+{
+    stopFollowingForeignWindow (component);
     for (auto* child : component.getChildren())
         stopFollowingForeignWindows (*child);
+}
+
+std::vector<juce::Component*> desktopComponents()
+{
+    std::vector<juce::Component*> result;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        result.push_back (desktop.getComponent (i));
+    return result;
 }
 } // namespace
 
@@ -51,10 +69,18 @@ bool drainMessageQueue()
     return *delivered;
 }
 
-EditorWindow::EditorWindow (juce::AudioPluginInstance& p) : plugin (p), editor (p.createEditorIfNeeded())
+EditorWindow::EditorWindow (juce::AudioPluginInstance& p) : plugin (p)
 {
+    const auto before = desktopComponents();
+    editor.reset (p.createEditorIfNeeded());
     if (editor == nullptr)
         return;
+
+    // Windows the editor put on the desktop for itself (JUCE's LV2 editor holds the plug-in's
+    // view in one).
+    for (auto* component : desktopComponents())
+        if (std::find (before.begin(), before.end(), component) == before.end())
+            ownDesktopWindows.emplace_back (component);
 
     frame = std::make_unique<HostFrame>();
     frame->setSize (editor->getWidth(), editor->getHeight());
@@ -70,6 +96,11 @@ bool EditorWindow::close()
     if (editor == nullptr)
         return true;
 
+    // The plug-in's own windows leave the host's first, as JUCE's own teardown does it, so
+    // nothing the host does from here on moves or resizes them.
+    for (auto& window : ownDesktopWindows)
+        if (auto* component = window.getComponent())
+            stopFollowingForeignWindow (*component);
     stopFollowingForeignWindows (*editor);
     const bool drained = drainMessageQueue();
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 // The plug-in's window as a Linux host shows it: the hosted editor inside a window of the
 // host's own, and closed in the order that leaves nothing of it behind in the message queue.
@@ -27,7 +28,8 @@ public:
     juce::AudioProcessorEditor* getEditor() const { return editor.get(); }
 
     // Closes the window, in this order:
-    // 1. the host's embedding views stop listening to the plug-in's foreign windows: JUCE's
+    // 1. the plug-in's windows leave the host's, and the host's embedding views stop
+    //    listening to foreign windows: JUCE's
     //    XEmbedComponent answers a ConfigureNotify of its foreign window with a deferred call
     //    that holds a raw pointer to itself, so once it stops listening no new ones come;
     // 2. the queue is drained, so the deferred calls posted so far run while their views
@@ -41,6 +43,7 @@ private:
     juce::AudioPluginInstance& plugin;
     std::unique_ptr<juce::Component> frame;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::vector<juce::Component::SafePointer<juce::Component>> ownDesktopWindows;
 
     JUCE_DECLARE_NON_COPYABLE (EditorWindow)
 };
