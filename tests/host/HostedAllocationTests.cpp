@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <set>
 #include <thread>
 
 extern "C"
@@ -140,24 +141,32 @@ public:
 
     long count() const { return allocations.load() - before; }
 
-    // The libraries the allocations were made from, with their counts ("libfoo.so: 2").
+    // The libraries the allocations were made from, with their counts and the distinct
+    // places in each, as offsets into the library ("libfoo.so: 2 (+0x1a2b0)"), which nm or
+    // addr2line turn into function names.
     std::string whereFrom() const
     {
         const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
-        std::map<std::string, int> byLibrary;
+        std::map<std::string, std::pair<int, std::set<size_t>>> byLibrary;
         for (size_t i = 0; i < std::min (callersSeen.load(), maxCallers); ++i)
         {
             Dl_info info {};
             const auto* caller = callers[i].load();
-            const auto name = dladdr (caller, &info) != 0 && info.dli_fname != nullptr
-                                  ? juce::File (info.dli_fname).getFileName().toStdString()
-                                  : std::string ("?");
-            ++byLibrary[name];
+            const bool known = dladdr (caller, &info) != 0 && info.dli_fname != nullptr;
+            auto& entry = byLibrary[known ? juce::File (info.dli_fname).getFileName().toStdString() : std::string ("?")];
+            ++entry.first;
+            if (known)
+                entry.second.insert ((size_t) ((const char*) caller - (const char*) info.dli_fbase));
         }
 
         std::string text;
-        for (const auto& [name, n] : byLibrary)
-            text += name + ": " + std::to_string (n) + "; ";
+        for (const auto& [name, entry] : byLibrary)
+        {
+            text += name + ": " + std::to_string (entry.first) + " (";
+            for (auto offset : entry.second)
+                text += "+0x" + juce::String::toHexString ((juce::int64) offset).toStdString() + " ";
+            text += "); ";
+        }
         return text;
     }
 
