@@ -29,9 +29,9 @@ public:
 
     // Closes the window, in this order:
     // 1. the plug-in's windows leave the host's, and the host's embedding views stop
-    //    listening to foreign windows: JUCE's
-    //    XEmbedComponent answers a ConfigureNotify of its foreign window with a deferred call
-    //    that holds a raw pointer to itself, so once it stops listening no new ones come;
+    //    listening to foreign windows: JUCE's XEmbedComponent answers a ConfigureNotify of
+    //    its foreign window with a deferred call that holds a raw pointer to itself, so once
+    //    it stops listening no new ones come;
     // 2. the queue is drained, so the deferred calls posted so far run while their views
     //    still exist;
     // 3. the editor leaves the host's window and is deleted, with nothing of it left in the
