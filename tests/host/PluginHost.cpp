@@ -32,8 +32,8 @@ void startHosting (const Bundles& b)
 {
     bundles = b;
     manager = std::make_unique<juce::AudioPluginFormatManager>();
-    manager->addFormat (new juce::VST3PluginFormat());
-    manager->addFormat (new juce::LV2PluginFormat());
+    manager->addFormat (std::make_unique<juce::VST3PluginFormat>());
+    manager->addFormat (std::make_unique<juce::LV2PluginFormat>());
 }
 
 void stopHosting() { manager.reset(); }

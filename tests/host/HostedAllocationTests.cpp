@@ -1,0 +1,278 @@
+// The audio thread inside the built VST3 and LV2 allocates nothing: not in the first block,
+// not when the host automates parameters, at any block size or sample rate a host may choose.
+//
+// This program replaces the C allocator and operator new with counting wrappers around
+// glibc's own. The hosted plug-in's library binds to them too (the program exports them),
+// so its allocations count like the host's. Each allocation on a counting thread keeps the
+// address it was made from, so that a failure names the library that allocated.
+
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <map>
+#include <new>
+#include <set>
+#include <thread>
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+}
+
+namespace
+{
+thread_local bool countingOnThisThread = false;
+std::atomic<long> allocations { 0 };
+
+// Where the allocations of the current count were made from (the first few).
+constexpr size_t maxCallers = 64;
+std::array<std::atomic<void*>, maxCallers> callers {};
+std::atomic<size_t> callersSeen { 0 };
+
+inline void noteAllocation (void* caller) noexcept
+{
+    if (! countingOnThisThread)
+        return;
+
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    const auto index = callersSeen.fetch_add (1, std::memory_order_relaxed);
+    if (index < maxCallers)
+        callers[index].store (caller, std::memory_order_relaxed);
+}
+
+void* countedNew (size_t size, void* caller)
+{
+    noteAllocation (caller);
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+#define FERROVANE_CALLER __builtin_return_address (0)
+
+extern "C"
+{
+void* malloc (size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_realloc (p, size);
+}
+
+void* memalign (size_t alignment, size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, size_t alignment, size_t size)
+{
+    noteAllocation (FERROVANE_CALLER);
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr ? 0 : ENOMEM;
+}
+
+void free (void* p) { __libc_free (p); }
+}
+
+// operator new made here, rather than inside libstdc++, records its real caller.
+void* operator new (size_t size) { return countedNew (size, FERROVANE_CALLER); }
+void* operator new[] (size_t size) { return countedNew (size, FERROVANE_CALLER); }
+void* operator new (size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation (FERROVANE_CALLER);
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+void operator delete (void* p) noexcept { __libc_free (p); }
+void operator delete[] (void* p) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t) noexcept { __libc_free (p); }
+
+using host::Format;
+
+namespace
+{
+// Counts what this thread allocates while it lives, and where from.
+class AllocationCounter
+{
+public:
+    AllocationCounter() : before (allocations.load())
+    {
+        jassert (! countingOnThisThread);
+        callersSeen = 0;
+        countingOnThisThread = true;
+    }
+
+    ~AllocationCounter() { countingOnThisThread = false; }
+
+    long count() const { return allocations.load() - before; }
+
+    // The libraries the allocations were made from, with their counts and the distinct
+    // places in each, as offsets into the library ("libfoo.so: 2 (+0x1a2b0)"), which nm or
+    // addr2line turn into function names.
+    std::string whereFrom() const
+    {
+        const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
+        std::map<std::string, std::pair<int, std::set<size_t>>> byLibrary;
+        for (size_t i = 0; i < std::min (callersSeen.load(), maxCallers); ++i)
+        {
+            Dl_info info {};
+            const auto* caller = callers[i].load();
+            const bool known = dladdr (caller, &info) != 0 && info.dli_fname != nullptr;
+            auto& entry = byLibrary[known ? juce::File (info.dli_fname).getFileName().toStdString() : std::string ("?")];
+            ++entry.first;
+            if (known)
+                entry.second.insert ((size_t) ((const char*) caller - (const char*) info.dli_fbase));
+        }
+
+        std::string text;
+        for (const auto& [name, entry] : byLibrary)
+        {
+            text += name + ": " + std::to_string (entry.first) + " (";
+            for (auto offset : entry.second)
+                text += "+0x" + juce::String::toHexString ((juce::int64) offset).toStdString() + " ";
+            text += "); ";
+        }
+        return text;
+    }
+
+private:
+    long before;
+};
+
+// The name of the library a hosted plug-in of this format is loaded from.
+std::string pluginLibraryName (Format format)
+{
+    return format == Format::vst3 ? "MGAFerrovane.so" : "libMGAFerrovane.so";
+}
+
+std::string formatLabel (const ::testing::TestParamInfo<Format>& info) { return host::formatName (info.param); }
+
+class HostedAllocations : public ::testing::TestWithParam<Format>
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize)
+    {
+        juce::String error;
+        auto plugin = host::loadPlugin (GetParam(), sampleRate, blockSize, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        if (plugin != nullptr)
+            plugin->prepareToPlay (sampleRate, blockSize);
+        return plugin;
+    }
+};
+} // namespace
+
+TEST_P (HostedAllocations, TheCounterSeesWhatThePlugInAllocates)
+{
+    // Saving the state allocates inside the plug-in: the counter must see that, or a count
+    // of zero on the audio thread proves nothing.
+    auto plugin = loadPrepared (44100.0, 256);
+    ASSERT_NE (plugin, nullptr);
+
+    AllocationCounter counter;
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    EXPECT_GT (counter.count(), 0);
+    EXPECT_NE (counter.whereFrom().find (pluginLibraryName (GetParam())), std::string::npos) << counter.whereFrom();
+}
+
+// A host session on an audio thread of its own, started afresh for each setting (the first
+// time a thread does something is when lazily made things get made): blocks of the session's
+// size, and with automation every parameter moved before every block, the way a host writes
+// automation into the block it is about to process.
+struct SessionCase
+{
+    double sampleRate;
+    int blockSize;
+    bool automation;
+};
+
+TEST_P (HostedAllocations, TheAudioThreadAllocatesNothing)
+{
+    const SessionCase cases[] = {
+        { 44100.0, 512, false }, { 44100.0, 512, true }, { 48000.0, 64, true },  { 48000.0, 1024, true },
+        { 96000.0, 256, true },  { 96000.0, 33, false }, { 22050.0, 1, true },   { 192000.0, 4096, true },
+    };
+    constexpr int blocks = 24;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, blocks of " << c.blockSize
+                                         << (c.automation ? ", automated" : ""));
+        auto plugin = loadPrepared (c.sampleRate, c.blockSize);
+        ASSERT_NE (plugin, nullptr);
+
+        const auto parameters = host::ownParameters (*plugin);
+        juce::AudioBuffer<float> buffer (std::max (2, plugin->getTotalNumOutputChannels()), c.blockSize);
+        juce::MidiBuffer midi;
+
+        long firstBlock = 0, total = 0;
+        std::string whereFrom;
+
+        std::thread audioThread ([&]
+        {
+            for (int block = 0; block < blocks; ++block)
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < c.blockSize; ++i)
+                        buffer.setSample (ch, i, 0.25f * std::sin (0.01f * (float) (block * c.blockSize + i)));
+
+                AllocationCounter counter;
+                if (c.automation)
+                    for (int p = 0; p < parameters.size(); ++p)
+                        parameters[p]->setValue ((float) ((block * 7 + p * 3) % 11) / 10.0f);
+
+                plugin->processBlock (buffer, midi);
+
+                const auto count = counter.count();
+                if (block == 0)
+                    firstBlock = count;
+                total += count;
+                if (count > 0 && whereFrom.empty())
+                    whereFrom = "block " + std::to_string (block) + ": " + counter.whereFrom();
+            }
+        });
+        audioThread.join();
+
+        EXPECT_EQ (firstBlock, 0) << whereFrom;
+        EXPECT_EQ (total, 0) << whereFrom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedAllocations, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
