@@ -280,6 +280,25 @@ TEST_F (MsFieldTest, TypingTakesAtMostFourDigits)
     EXPECT_EQ (field->getText(), "1234");
 }
 
+TEST_F (MsFieldTest, ReturnAndEscapeWithAModifierKeyDoNothing)
+{
+    auto& e = openInMsMode();
+    auto* field = openField (e);
+    ASSERT_NE (field, nullptr);
+    field->selectAll();
+    type (*field, "1500");
+
+    for (const auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                             juce::ModifierKeys::altModifier })
+    {
+        press (*field, juce::KeyPress::returnKey, juce::ModifierKeys (mods));
+        press (*field, juce::KeyPress::escapeKey, juce::ModifierKeys (mods));
+    }
+    widgettest::pumpMessages (30);
+    EXPECT_EQ (e.displayInlineEditor.get(), field);
+    EXPECT_EQ (timeMs(), 300);
+}
+
 TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
 {
     struct Case
