@@ -40,6 +40,7 @@ struct FacePaintCache;
 //   editor/face/PresetBarPaint.cpp   the preset bar and its seven hit rectangles
 //   editor/face/PresetBarLayout.*    the preset bar's geometry, without drawing
 //   editor/face/TextMeasure.*        text widths shared with the preset browser
+//   editor/face/FacePaintCache.h     measurements and scaled pictures kept between paints
 //   editor/face/DisplayText.*        the display's text
 //   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
 //   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar

@@ -127,6 +127,18 @@ protected:
         return e.displayInlineEditor.get();
     }
 
+    // Opens the field and replaces its text by typing; the open field or null.
+    FerrovaneAudioProcessorEditor::MsInlineEditor* openFieldTyping (FerrovaneAudioProcessorEditor& e, const juce::String& keys)
+    {
+        auto* field = openField (e);
+        if (field != nullptr)
+        {
+            field->selectAll();
+            type (*field, keys);
+        }
+        return field;
+    }
+
     static void type (juce::TextEditor& field, const juce::String& keys)
     {
         for (auto c : keys)
@@ -273,11 +285,26 @@ TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
 TEST_F (MsFieldTest, TypingTakesAtMostFourDigits)
 {
     auto& e = openInMsMode();
-    auto* field = openField (e);
+    auto* field = openFieldTyping (e, "1x2.3-45 6");
     ASSERT_NE (field, nullptr);
-    field->selectAll();
-    type (*field, "1x2.3-45 6");
     EXPECT_EQ (field->getText(), "1234");
+}
+
+TEST_F (MsFieldTest, ReturnAndEscapeWithAModifierKeyDoNothing)
+{
+    auto& e = openInMsMode();
+    auto* field = openFieldTyping (e, "1500");
+    ASSERT_NE (field, nullptr);
+
+    for (const auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                             juce::ModifierKeys::altModifier })
+    {
+        press (*field, juce::KeyPress::returnKey, juce::ModifierKeys (mods));
+        press (*field, juce::KeyPress::escapeKey, juce::ModifierKeys (mods));
+    }
+    widgettest::pumpMessages (30);
+    EXPECT_EQ (e.displayInlineEditor.get(), field);
+    EXPECT_EQ (timeMs(), 300);
 }
 
 TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
@@ -318,10 +345,8 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
 TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
 {
     auto& e = openInMsMode();
-    auto* field = openField (e);
+    auto* field = openFieldTyping (e, "1500");
     ASSERT_NE (field, nullptr);
-    field->selectAll();
-    type (*field, "1500");
 
     // The host moves the mode to HOST while the field is open.
     setPlain (ParamIds::timeMode, 0.0f);

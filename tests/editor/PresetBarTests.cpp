@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorPropertyKeys.h"
+#include "editor/FontResolver.h"
 #include "editor/face/PresetBarLayout.h"
 #include "editor/face/TextMeasure.h"
 #include "processor/AudioMath.h"
@@ -30,6 +31,22 @@ bool pointingHand (juce::Component& c) { return c.getMouseCursor() == juce::Mous
 } // namespace
 
 //==============================================================================
+TEST (TextMeasure, EmptyTextIsZeroWhitespaceCountsAndTrackingFollowsSpaces)
+{
+    const auto font = FontResolver::makeFont ("Helvetica Neue", 26.0f);
+    EXPECT_EQ (measureTextWidthPx (font, ""), 0);
+    EXPECT_GT (measureTextWidthPx (font, " "), 0);
+    EXPECT_GT (measureTextWidthPx (font, "AB"), measureTextWidthPx (font, "A"));
+    EXPECT_FLOAT_EQ (trackedTextWidth (font, "", 2.0f), 0.0f);
+
+    // Tracking after every character but the last; after a space only 0.6 of it.
+    const float a = (float) measureTextWidthPx (font, "A");
+    const float space = (float) measureTextWidthPx (font, " ");
+    const float b = (float) measureTextWidthPx (font, "B");
+    EXPECT_FLOAT_EQ (trackedTextWidth (font, "A B", 2.0f), a + 2.0f + space + 1.2f + b);
+    EXPECT_FLOAT_EQ (trackedTextWidth (font, "AB ", 2.0f), a + 2.0f + b + 2.0f + space);
+}
+
 TEST (PresetBarLayout, DesignSizeGeometry)
 {
     const PresetBarLayout::TextWidths widths { 100.0f, 60.0f, 20.0f, 20.0f, 24.0f };

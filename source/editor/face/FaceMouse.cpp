@@ -50,12 +50,17 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
     const auto p = e.getPosition();
     auto& undo = audioProcessor.undoManager;
 
+    // The name and the gear open what they open and repaint nothing here; every other area
+    // repaints the whole window after acting, also when undo or redo had nothing to do.
     if (hits (presetPrevArea, p))
         audioProcessor.presetPrev();
     else if (hits (presetNextArea, p))
         audioProcessor.presetNext();
     else if (hits (presetNameArea, p))
-        return showPresetNameMenu();
+    {
+        showPresetNameMenu();
+        return;
+    }
     else if (hits (abCompareArea, p))
         audioProcessor.abToggle();
     else if (hits (undoArea, p))
@@ -69,9 +74,14 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
             undo.redo();
     }
     else if (hits (gearArea, p))
-        return showGearMenu();
-    else
+    {
+        showGearMenu();
         return;
+    }
+    else
+    {
+        return;
+    }
 
     repaint();
 }
