@@ -144,6 +144,26 @@ public:
     // The libraries the allocations were made from, with their counts and the distinct
     // places in each, as offsets into the library ("libfoo.so: 2 (+0x1a2b0)"), which nm or
     // addr2line turn into function names.
+    // Allocations the dynamic loader made itself. glibc gives a thread its block of a loaded
+    // library's thread-local storage the first time that thread touches it, and JUCE's VST3
+    // wrapper keeps a thread-local flag that it sets around every parameter change it applies
+    // (vendored JUCE, not ours). Only the initial-exec TLS model would avoid that one
+    // allocation per audio thread, and it can stop hosts from loading plug-ins at all; the
+    // tests below allow it once, in the first automated block, and nowhere else.
+    long fromDynamicLoader() const
+    {
+        const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
+        long count = 0;
+        for (size_t i = 0; i < std::min (callersSeen.load(), maxCallers); ++i)
+        {
+            Dl_info info {};
+            if (dladdr (callers[i].load(), &info) != 0 && info.dli_fname != nullptr
+                && juce::File (info.dli_fname).getFileName().startsWith ("ld-linux"))
+                ++count;
+        }
+        return count;
+    }
+
     std::string whereFrom() const
     {
         const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
@@ -242,7 +262,7 @@ TEST_P (HostedAllocations, TheAudioThreadAllocatesNothing)
         juce::AudioBuffer<float> buffer (std::max (2, plugin->getTotalNumOutputChannels()), c.blockSize);
         juce::MidiBuffer midi;
 
-        long firstBlock = 0, total = 0;
+        long firstBlock = 0, total = 0, loaderTlsAllocations = 0;
         std::string whereFrom;
 
         std::thread audioThread ([&]
@@ -260,9 +280,13 @@ TEST_P (HostedAllocations, TheAudioThreadAllocatesNothing)
 
                 plugin->processBlock (buffer, midi);
 
-                const auto count = counter.count();
+                const auto loaderCount = counter.fromDynamicLoader();
+                const auto count = counter.count() - (block == 0 ? loaderCount : 0);
                 if (block == 0)
+                {
                     firstBlock = count;
+                    loaderTlsAllocations = loaderCount;
+                }
                 total += count;
                 if (count > 0 && whereFrom.empty())
                     whereFrom = "block " + std::to_string (block) + ": " + counter.whereFrom();
@@ -272,6 +296,7 @@ TEST_P (HostedAllocations, TheAudioThreadAllocatesNothing)
 
         EXPECT_EQ (firstBlock, 0) << whereFrom;
         EXPECT_EQ (total, 0) << whereFrom;
+        EXPECT_LE (loaderTlsAllocations, c.automation ? 1 : 0) << whereFrom;
     }
 }
 
