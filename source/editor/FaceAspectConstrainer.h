@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 // Keeps the window at the face's proportions while the user drags its corner (or the
 // Standalone's frame), without announcing a fixed aspect ratio to the plug-in wrappers.
 //
@@ -21,11 +23,31 @@ public:
                       const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
                       bool isStretchingBottom, bool isStretchingRight) override
     {
-        // The ratio is in force only while the base class works out a drag.
+        // A size the window already has (a stored size keeps its own proportions) or one that
+        // is the face's ratio to within a pixel's rounding (960 x 523, 1200 x 654) is only
+        // held to the limits; any other size is brought to the face's proportions. The ratio
+        // is in force only while the base class works out such a size.
+        const bool unchanged = bounds.getWidth() == previousBounds.getWidth()
+                               && bounds.getHeight() == previousBounds.getHeight();
+        if (unchanged || isOnFaceRatio (bounds.getWidth(), bounds.getHeight()))
+        {
+            juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                           isStretchingLeft, isStretchingBottom, isStretchingRight);
+            return;
+        }
+
         setFixedAspectRatio (faceAspectRatio);
         juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
                                                        isStretchingLeft, isStretchingBottom, isStretchingRight);
         setFixedAspectRatio (0.0);
+    }
+
+    bool isOnFaceRatio (int width, int height) const noexcept
+    {
+        if (faceAspectRatio <= 0.0 || width <= 0 || height <= 0)
+            return false;
+        return std::abs ((double) width - (double) height * faceAspectRatio) <= 1.0
+               || std::abs ((double) height - (double) width / faceAspectRatio) <= 1.0;
     }
 
 private:

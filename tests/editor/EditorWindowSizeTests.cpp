@@ -62,6 +62,19 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheFaceProportionsAndTheSizeItWasGiven
     EXPECT_LE (huge.getHeight(), 1744);
     EXPECT_NEAR ((double) huge.getWidth() / huge.getHeight(), 2133.0 / 1163.0, 0.01);
 
+    // Sizes on the face's ratio to within a pixel, and the size the window already has, are
+    // kept as they are (a host that hands the window its own size back changes nothing).
+    for (auto [w, h] : { std::pair { 960, 523 }, std::pair { 1200, 654 }, std::pair { 533, 291 } })
+    {
+        juce::Rectangle<int> onRatio { 0, 0, w, h };
+        constrainer->checkBounds (onRatio, e.getBounds(), {}, false, false, false, false);
+        EXPECT_EQ (onRatio, juce::Rectangle<int> (0, 0, w, h));
+    }
+    e.setSize (1000, 500);
+    juce::Rectangle<int> own { 0, 0, 1000, 500 };
+    constrainer->checkBounds (own, e.getBounds(), {}, false, false, false, false);
+    EXPECT_EQ (own, juce::Rectangle<int> (0, 0, 1000, 500));
+
     // The window's own sizes are set directly and stay exactly as set.
     e.setSize (960, 523);
     EXPECT_EQ (e.getWidth(), 960);
