@@ -182,18 +182,7 @@ void FerrovaneAudioProcessorEditor::loadSharedPictures()
 
 void FerrovaneAudioProcessorEditor::readGameRecords()
 {
-    if (uiSettings == nullptr)
-        return;
-
-    scoreAttackUnlocked = uiSettings->getBoolValue ("secret_scoreAttackUnlocked", false);
-    lastScore = uiSettings->getIntValue ("secret_scoreAttackLastScore", 0);
-    bestScore = uiSettings->getIntValue ("secret_scoreAttackHighScore", 0);
-    lastLoop = uiSettings->getIntValue ("secret_scoreAttackLastLoop", 1);
-    bestLoop = uiSettings->getIntValue ("secret_scoreAttackBestLoop", 1);
-    lastStage = uiSettings->getIntValue ("secret_scoreAttackLastStage", 1);
-    bestStage = uiSettings->getIntValue ("secret_scoreAttackBestStage", 1);
-    lastTimeSec = uiSettings->getIntValue ("secret_scoreAttackLastTimeSec", 0);
-    bestTimeSec = uiSettings->getIntValue ("secret_scoreAttackBestTimeSec", 0);
+    game.readRecords (uiSettings.get());
 }
 
 void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)

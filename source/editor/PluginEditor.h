@@ -8,6 +8,8 @@
 #include "editor/MiniLedMeter.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/game/EditorGameEnvironment.h"
+#include "editor/game/GameModel.h"
 #include "processor/PluginProcessor.h"
 
 #include <atomic>
@@ -198,14 +200,12 @@ public:
     std::unique_ptr<juce::PropertiesFile> uiSettings;
     int lastUiWidth = 0, lastUiHeight = 0;
 
-    // Hidden game: unlock input and the Score Attack records kept in the settings file.
-    juce::Array<int> secretInputSteps;
-    bool secretModeActive = false;
-    juce::uint32 lastSecretInputMs = 0;
-    bool scoreAttackUnlocked = false;
-    int lastScore = 0, bestScore = 0, lastLoop = 1, bestLoop = 1, lastStage = 1, bestStage = 1;
-    int lastTimeSec = 0, bestTimeSec = 0;
-    bool newRecord = false;
+    // Hidden game (game/): its state and rules, and what it needs from this window. The
+    // HOST and ms buttons, the UI loop and the mouse forward to `game`.
+    EditorGameEnvironment gameEnvironment { *this, *this };
+    GameModel game { gameEnvironment };
+    // Game mode on; read by the UI loop and the mouse handlers.
+    const bool& secretModeActive = game.state().secretModeActive;
 
 private:
     void timerCallback() override;

@@ -111,7 +111,7 @@ TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
     e.msModeButton.triggerClick();
     pumpTicks (1);
 
-    EXPECT_EQ (e.secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
+    EXPECT_EQ (e.game.state().secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_TRUE (e.hostModeButton.getToggleState());
     EXPECT_FALSE (e.msModeButton.getToggleState());
@@ -120,5 +120,5 @@ TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
     for (int i = 0; i < 3; ++i)
         e.hostModeButton.triggerClick();
     pumpTicks (1);
-    EXPECT_EQ (e.secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
+    EXPECT_EQ (e.game.state().secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
 }

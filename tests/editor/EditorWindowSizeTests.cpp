@@ -202,8 +202,8 @@ TEST_F (EditorTest, AnUnchangedSizeLeavesTheSettingsFileUntouched)
 
     auto& e = openEditor();
     EXPECT_EQ (e.getWidth(), 1100);
-    EXPECT_EQ (e.bestScore, 4321);
-    EXPECT_EQ (e.lastLoop, 1); // absent records keep their defaults
+    EXPECT_EQ (e.game.state().bestScore, 4321);
+    EXPECT_EQ (e.game.state().lastLoop, 1); // absent records keep their defaults
     closeEditor();
 
     juce::MemoryBlock bytesAfter;

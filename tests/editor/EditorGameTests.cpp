@@ -1,0 +1,75 @@
+#include "EditorTestSupport.h"
+
+#include "editor/game/GameProperties.h"
+
+// The hidden game inside the window: unlocked from the HOST and ms buttons with the power
+// off, with the real sprites, the window's size and property set, and the real settings file.
+
+namespace
+{
+void pressUnlockOrder (FerrovaneAudioProcessorEditor& e)
+{
+    for (int i = 0; i < GameModel::unlockSequenceLength; ++i)
+        (GameModel::unlockStep (i) == 0 ? e.hostModeButton : e.msModeButton).triggerClick();
+}
+} // namespace
+
+TEST_F (EditorTest, WithThePowerOnTheModeButtonsNeverReachTheGame)
+{
+    auto& e = openEditor();
+    pressUnlockOrder (e);
+    pumpTicks (1);
+
+    EXPECT_FALSE (e.game.isRunning());
+    EXPECT_TRUE (e.game.state().secretInputSteps.isEmpty());
+    EXPECT_EQ (isOn ("timeMode"), GameModel::unlockStep (GameModel::unlockSequenceLength - 1) == 1);
+}
+
+TEST_F (EditorTest, TheGameUnlocksFromTheModeButtonsAndPlaysInTheWindow)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+    pressUnlockOrder (e);
+    pumpTicks (1);
+
+    ASSERT_TRUE (e.game.isRunning());
+    EXPECT_TRUE (e.secretModeActive);
+    EXPECT_TRUE ((bool) e.getProperties()[GameKeys::lastTimerSecretMode]);
+    const auto& s = e.game.state();
+    EXPECT_EQ (s.heroSprite.getBounds(), juce::Rectangle<int> (382, 249)) << "sprites come from the embedded pictures";
+    EXPECT_EQ (s.mudSlimeBossSprite.getBounds(), juce::Rectangle<int> (1536, 1024));
+    EXPECT_TRUE (s.titleScreenActive);
+
+    // Score Attack through its title box, a few ticks of play, a game over: the records land
+    // in the settings file.
+    e.game.editState().scoreAttackUnlocked = true;
+    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    ASSERT_FALSE (s.titleScreenActive);
+    ASSERT_TRUE (s.scoreAttackMode);
+
+    e.game.mouseMove ({ 10, e.getHeight() / 4 });
+    e.game.mouseUp ({ 10, 10 });
+    ASSERT_EQ (s.heroShotX.size(), 1);
+    const float shotX = s.heroShotX[0];
+    for (int i = 0; i < 3; ++i)
+        e.game.tick();
+    EXPECT_GT (s.heroShotX[0], shotX);
+
+    e.game.editState().bonusPoints = 77;
+    e.game.editState().gameOver = true;
+    e.game.editState().runStartMs -= 2000;
+    e.game.tick();
+    EXPECT_EQ (s.lastScore, 77 + s.killCount);
+
+    juce::PropertiesFile::Options options;
+    juce::PropertiesFile stored (settingsFile(), options);
+    EXPECT_EQ (stored.getIntValue ("secret_scoreAttackHighScore"), s.bestScore);
+    EXPECT_EQ (stored.getIntValue ("secret_scoreAttackLastTimeSec"), s.resultTimeSec);
+    EXPECT_GE (s.resultTimeSec, 2);
+
+    // Power on: the face is back.
+    setPlain ("power", 1.0f);
+    e.game.powerTurnedOn();
+    EXPECT_FALSE (e.secretModeActive);
+    EXPECT_FALSE ((bool) e.getProperties()[GameKeys::lastTimerSecretMode]);
+}
