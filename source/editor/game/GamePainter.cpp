@@ -1,4 +1,5 @@
 #include "GamePainter.h"
+#include "GameProperties.h"
 
 GamePainter::Frame GamePainter::frameNow (int width, int height, float uiScale, TitleInputs title)
 {
@@ -59,4 +60,17 @@ GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& stat
 
     paintPlay (g, state, f);
     return result;
+}
+
+void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale)
+{
+    if (! state.secretModeActive)
+        return;
+
+    auto& properties = editor.getProperties();
+    const auto banner = getLoopBanner (properties);
+    const TitleInputs title { getSecretIntroActive (properties), getSecretIntroPage (properties), banner.loop, banner.endMs };
+
+    if (paint (g, state, frameNow (editor.getWidth(), editor.getHeight(), uiScale, title)).loopBannerExpired)
+        clearLoopBanner (properties);
 }

@@ -3,6 +3,8 @@
 #include "GamePaintKit.h"
 #include "GameState.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 // Draws the hidden game over the face, from its state alone: one frame per call.
 //
 // The frame reads the state, the window size, the layout scale and the two clocks; it changes
@@ -42,6 +44,10 @@ public:
     static Frame frameNow (int width, int height, float uiScale, TitleInputs title);
 
     Result paint (juce::Graphics& g, const GameState& state, const Frame& frame);
+
+    // A frame over the editor at the current clocks: the title inputs come from the editor's
+    // property set, and the LOOP banner's properties are removed there once it has ended.
+    void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale);
 
 private:
     // Title and story pages, banners over every screen (GameTitlePainter.cpp)
