@@ -117,10 +117,8 @@ void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Fra
 
     if (e < 1750.0f && s.badMixCoreSprite.isValid())
     {
-        g.setOpacity (0.3f + 0.46f * (1.0f - Q));
         const float S = 110.0f + 34.0f * B + 8.0f * (0.55f + 0.45f * pulse (0.018 * f.hiResMs));
-        sprites.drawCentred (g, s.badMixCoreSprite, S, cx, cy);
-        g.setOpacity (1.0f);
+        sprites.drawCentred (g, s.badMixCoreSprite, S, cx, cy, 0.3f + 0.46f * (1.0f - Q));
     }
 
     // Rays.

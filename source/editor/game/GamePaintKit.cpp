@@ -25,19 +25,21 @@ float SpriteScaler::widthAt (const juce::Image& sprite, float height)
     return height * (float) sprite.getWidth() / (float) juce::jmax (sprite.getHeight(), 1);
 }
 
-void SpriteScaler::draw (juce::Graphics& g, const juce::Image& sprite, float x, float y, float w, float h)
+void SpriteScaler::draw (juce::Graphics& g, const juce::Image& sprite, float x, float y, float w, float h, float opacity)
 {
     const int dw = truncated (w), dh = truncated (h);
     if (! sprite.isValid() || dw <= 0 || dh <= 0)
         return;
 
+    g.setOpacity (opacity);
     g.drawImageAt (scaledCopy (sprite, dw, dh), truncated (x), truncated (y));
 }
 
-float SpriteScaler::drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy)
+float SpriteScaler::drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy,
+                                 float opacity)
 {
     const float dw = widthAt (sprite, height);
-    draw (g, sprite, cx - dw / 2.0f, cy - height / 2.0f, dw, height);
+    draw (g, sprite, cx - dw / 2.0f, cy - height / 2.0f, dw, height, opacity);
     return dw;
 }
 

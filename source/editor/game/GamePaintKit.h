@@ -68,11 +68,13 @@ public:
     static float widthAt (const juce::Image& sprite, float height);
 
     // Draws sprite with its top-left corner at (x, y), width w and height h (all truncated),
-    // at the context's current opacity.
-    void draw (juce::Graphics& g, const juce::Image& sprite, float x, float y, float w, float h);
+    // at opacity (pictures take the opacity of the context's current colour, so it is set
+    // for every picture).
+    void draw (juce::Graphics& g, const juce::Image& sprite, float x, float y, float w, float h, float opacity = 1.0f);
 
     // Draws sprite at height, centred on (cx, cy); returns its drawn width.
-    float drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy);
+    float drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy,
+                       float opacity = 1.0f);
 
     // Forgets every scaled copy (the window changed size, or the pictures did).
     void clear() { entries.clear(); }

@@ -210,19 +210,15 @@ void GamePainter::paintBoss (juce::Graphics& g, const GameState& s, const Frame&
 
         if (s.stageIndex == 4 || s.stageIndex == 6)
         {
-            g.setOpacity (0.8f);
-            sprites.drawCentred (g, sprite, S, cx, cy);
-            g.setOpacity (1.0f);
+            sprites.drawCentred (g, sprite, S, cx, cy, 0.8f);
         }
 
         if (s.stageIndex == 8 && s.latencyLeechSprite.isValid())
         {
             const float oh = 0.78f * S;
             const float ow = SpriteScaler::widthAt (s.latencyLeechSprite, oh);
-            g.setOpacity (0.68f);
             sprites.draw (g, s.latencyLeechSprite, (float) truncated (cx - ow / 2.0f + 0.12f * dw),
-                          (float) truncated (cy - oh / 2.0f - 0.08f * S), ow, oh);
-            g.setOpacity (1.0f);
+                          (float) truncated (cy - oh / 2.0f - 0.08f * S), ow, oh, 0.68f);
         }
     }
     else
@@ -289,9 +285,7 @@ void GamePainter::paintEnemy (juce::Graphics& g, const GameState& s, const Frame
         sprites.drawCentred (g, *choice.sprite, choice.height, ex, ey);
         if (s.stageIndex == 6)
         {
-            g.setOpacity (0.55f);
-            sprites.drawCentred (g, *choice.sprite, choice.height, ex, ey);
-            g.setOpacity (1.0f);
+            sprites.drawCentred (g, *choice.sprite, choice.height, ex, ey, 0.55f);
         }
         return;
     }
