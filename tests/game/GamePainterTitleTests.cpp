@@ -269,6 +269,12 @@ TEST (GamePainterTitle, LoopBannerShowsFromLoopTwoAndAsksForItsRemovalOnceOver)
         // Box (52, 162, 856, 131): darkened inside, left of the mode select.
         EXPECT_EQ (r.image.getPixelAt (60, 227).getRed() < 28, c.drawn);
         EXPECT_EQ (r.result.loopBannerExpired, c.expired);
+
+        // The same during play and during the story ending.
+        auto play = playState(), ending = playState();
+        ending.endingActive = true;
+        EXPECT_EQ (render (play, frame).result.loopBannerExpired, c.expired);
+        EXPECT_EQ (render (ending, frame).result.loopBannerExpired, c.expired);
     }
 }
 

@@ -44,10 +44,21 @@ GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& stat
 
     fitSizeCaches (f);
 
+    // The LOOP banner's properties go on the first frame drawn after its end.
+    result.loopBannerExpired = f.title.loopBannerEndMs != 0 && f.nowMs >= f.title.loopBannerEndMs;
+
+    // The ending fills the whole window opaquely: whatever the frame draws before it is
+    // never seen, so it is not drawn.
+    if (! state.titleScreenActive && state.endingActive)
+    {
+        paintEnding (g, state, f);
+        return result;
+    }
+
     paintLabel (g, f);
     if (! state.titleScreenActive && ! state.endingActive && ! state.gameOver)
         paintStageOverlay (g, state, f);
-    result.loopBannerExpired = paintLoopBanner (g, f);
+    paintLoopBanner (g, f);
 
     if (state.titleScreenActive)
     {

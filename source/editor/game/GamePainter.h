@@ -53,7 +53,7 @@ private:
     // Title and story pages, banners over every screen (GameTitlePainter.cpp)
     void paintLabel (juce::Graphics&, const Frame&);
     void paintStageOverlay (juce::Graphics&, const GameState&, const Frame&);
-    bool paintLoopBanner (juce::Graphics&, const Frame&);
+    void paintLoopBanner (juce::Graphics&, const Frame&);
     void paintModeSelect (juce::Graphics&, const GameState&, const Frame&);
     void paintRecords (juce::Graphics&, const GameState&, const Frame&);
     void paintStoryPage (juce::Graphics&, const Frame&);

@@ -85,16 +85,12 @@ void GamePainter::paintStageOverlay (juce::Graphics& g, const GameState& s, cons
     fittedText (g, stageNames[stage], 40, Y + B - drop, max0 (w - 80), A - B, juce::Justification::centred);
 }
 
-bool GamePainter::paintLoopBanner (juce::Graphics& g, const Frame& f)
+void GamePainter::paintLoopBanner (juce::Graphics& g, const Frame& f)
 {
     const int loop = f.title.loopBannerLoop;
     const juce::uint32 end = f.title.loopBannerEndMs;
-    if (end == 0)
-        return false;
-    if (f.nowMs >= end)
-        return true;
-    if (loop < 2)
-        return false;
+    if (end == 0 || f.nowMs >= end || loop < 2)
+        return;
 
     const int w = f.width, h = f.height;
     const float rem = juce::jmin (1.0f, (float) (end - f.nowMs) / 2600.0f);
@@ -120,7 +116,6 @@ bool GamePainter::paintLoopBanner (juce::Graphics& g, const Frame& f)
     g.setColour (rgb (0xb8e0ff, 0.78f * a));
     g.setFont (fonts.get (15.0f, true));
     fittedText (g, instabilityText, 76, Y + H - 48, max0 (w - 152), 30, juce::Justification::centred);
-    return false;
 }
 
 void GamePainter::paintModeSelect (juce::Graphics& g, const GameState& s, const Frame& f)
