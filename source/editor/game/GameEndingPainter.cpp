@@ -55,14 +55,53 @@ const juce::String defeatedByTexts[] {
 };
 
 float clampf (float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
+
+struct CrawlStyle
+{
+    juce::uint32 colour;
+    float alpha, fontHeight;
+    bool bold;
+    float boxHeight;
+};
+
+CrawlStyle crawlStyle (const juce::String& text)
+{
+    if (text == makerLine)
+        return { 0xffffff, 0.96f, 30.0f, true, 54.0f };
+    if (text == creditLine)
+        return { 0xffdb4c, 0.72f, 20.0f, false, 40.0f };
+    return { 0xffdb4c, 0.88f, 22.0f, false, 40.0f };
+}
+
+// The faint blue veil laid over the whole starfield, and the share of what lies under it that
+// shows through.
+float veilAlpha (float p) { return 0.03f + 0.015f * p; }
 } // namespace
+
+void GamePainter::layOutCrawl (int width)
+{
+    // As juce::Graphics::drawText lays out one line: no fitting, no ellipsis, centred.
+    const float Wc = (float) (juce::jmax (width, 440) - 80);
+    crawlOutlines.assign (crawlLineCount, {});
+    for (int i = 0; i < crawlLineCount; ++i)
+    {
+        const auto& text = crawlLines[i];
+        if (text.isEmpty())
+            continue;
+        const auto style = crawlStyle (text);
+        juce::GlyphArrangement arrangement;
+        arrangement.addCurtailedLineOfText (fonts.get (style.fontHeight, style.bold), text, 0.0f, 0.0f, Wc, false);
+        arrangement.justifyGlyphs (0, arrangement.getNumGlyphs(), ((float) width - Wc) / 2.0f, 0.0f, Wc, style.boxHeight,
+                                   juce::Justification::centred);
+        arrangement.createPath (crawlOutlines[(size_t) i]);
+    }
+}
 
 void GamePainter::paintEnding (juce::Graphics& g, const GameState& s, const Frame& f)
 {
     const juce::uint32 start = s.stageClearUntilMs >= 1100 ? s.stageClearUntilMs - 1100 : f.nowMs;
     const float e = f.nowMs >= start ? (float) (f.nowMs - start) : 0.0f;
 
-    g.fillAll (juce::Colours::black);
     paintStarsAndNebula (g, f);
 
     if (e <= 5999.0f)
@@ -71,38 +110,87 @@ void GamePainter::paintEnding (juce::Graphics& g, const GameState& s, const Fram
         paintCrawl (g, f, e);
 }
 
+namespace
+{
+constexpr int starCount = 160;
+
+juce::Point<float> starPosition (int i, float w, float h)
+{
+    return { (float) ((157 * i + 43) % 997) / 997.0f * w, (float) ((263 * i + 91) % 991) / 991.0f * h };
+}
+
+bool isBigStar (int i) { return i % 13 == 0; }
+} // namespace
+
+void GamePainter::drawStarImages (int width, int height)
+{
+    // Each star as it is drawn at full strength, at its own sub-pixel place inside a small
+    // picture whose corner sits on a whole pixel: a frame then only copies it at the star's
+    // twinkle. Big stars carry their cross, which keeps 0.12 / 0.42 of the star's strength.
+    starImages.assign (starCount, {});
+    for (int i = 0; i < starCount; ++i)
+    {
+        const auto at = starPosition (i, (float) width, (float) height);
+        const bool big = isBigStar (i);
+        const int left = (int) std::floor (at.x) - (big ? 5 : 1), top = (int) std::floor (at.y) - (big ? 5 : 1);
+        const int size = big ? 13 : 4;
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        {
+            juce::Graphics sg (image);
+            sg.addTransform (juce::AffineTransform::translation ((float) -left, (float) -top));
+            const float z = big ? 2.0f : 1.15f;
+            sg.setColour (juce::Colours::white);
+            sg.fillEllipse (at.x, at.y, z, z);
+            if (big)
+            {
+                sg.setColour (rgb (0x8cc7ff, 0.12f / 0.42f));
+                sg.drawLine (at.x - 4.0f, at.y + 1.0f, at.x + 5.0f, at.y + 1.0f, 1.0f);
+                sg.drawLine (at.x + 1.0f, at.y - 4.0f, at.x + 1.0f, at.y + 5.0f, 1.0f);
+            }
+        }
+        starImages[(size_t) i] = { image, { left, top } };
+    }
+}
+
 void GamePainter::paintStarsAndNebula (juce::Graphics& g, const Frame& f)
 {
-    const float w = (float) f.width, h = (float) f.height;
     const double ts = f.hiResMs * 0.001;
     const float p = 0.55f + 0.45f * pulse (0.0036 * f.hiResMs);
 
-    for (int i = 0; i < 160; ++i)
-    {
-        const float x = (float) ((157 * i + 43) % 997) / 997.0f * w;
-        const float y = (float) ((263 * i + 91) % 991) / 991.0f * h;
-        const bool big = i % 13 == 0;
-        const float tw = 0.55f + 0.45f * pulse (1.73 * i + (0.55 + 0.025 * i) * ts);
-        const float z = big ? 2.0f : 1.15f;
-        g.setColour (juce::Colours::white.withAlpha ((big ? 0.42f : 0.24f) * tw));
-        g.fillEllipse (x, y, z, z);
-        if (big)
-        {
-            g.setColour (rgb (0x8cc7ff, 0.12f * tw));
-            g.drawLine (x - 4.0f, y + 1.0f, x + 5.0f, y + 1.0f, 1.0f);
-            g.drawLine (x + 1.0f, y - 4.0f, x + 1.0f, y + 5.0f, 1.0f);
-        }
-    }
-
+    // The sky (black, the nebula and the faint veil over everything) changes only when one
+    // of its four alpha bytes does, a few dozen times a pulse: it is kept as a picture and
+    // redrawn then.
     const juce::uint32 tints[] { 0x475c9e, 0x5c70c7, 0x947ad1 };
-    const float alphas[] { 0.045f + 0.018f * p, 0.03f + 0.012f * p, 0.02f + 0.01f * p };
-    for (size_t i = 0; i < nebula.size(); ++i)
+    const juce::Colour layers[] { rgb (tints[0], 0.045f + 0.018f * p), rgb (tints[1], 0.03f + 0.012f * p),
+                                  rgb (tints[2], 0.02f + 0.01f * p) };
+    const auto veil = rgb (0x0d1a2e, veilAlpha (p));
+    const std::array<juce::uint8, 4> key { layers[0].getAlpha(), layers[1].getAlpha(), layers[2].getAlpha(), veil.getAlpha() };
+    if (! sky.isValid() || key != skyKey)
     {
-        g.setColour (rgb (tints[i], alphas[i]));
-        g.fillPath (nebula[i]);
+        sky = juce::Image (juce::Image::RGB, juce::jmax (1, f.width), juce::jmax (1, f.height), false);
+        juce::Graphics sg (sky);
+        sg.fillAll (juce::Colours::black);
+        for (size_t i = 0; i < nebula.size(); ++i)
+        {
+            sg.setColour (layers[i]);
+            sg.fillPath (nebula[i]);
+        }
+        sg.fillAll (veil);
+        skyKey = key;
     }
-    g.setColour (rgb (0x0d1a2e, 0.03f + 0.015f * p));
-    g.fillRect (0, 0, f.width, f.height);
+    g.drawImageAt (sky, 0, 0);
+
+    // The stars lie under the nebula and the veil; drawn over them with the share of their
+    // light that comes through, the pixels differ by a few levels at most.
+    const float through = 1.0f - veil.getFloatAlpha();
+    for (int i = 0; i < starCount; ++i)
+    {
+        const float tw = 0.55f + 0.45f * pulse (1.73 * i + (0.55 + 0.025 * i) * ts);
+        const auto& star = starImages[(size_t) i];
+        g.setOpacity ((isBigStar (i) ? 0.42f : 0.24f) * tw * through);
+        g.drawImageAt (star.image, star.corner.x, star.corner.y);
+    }
+    g.setOpacity (1.0f);
 }
 
 void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Frame& f, float e)
@@ -175,7 +263,6 @@ void GamePainter::paintCrawl (juce::Graphics& g, const Frame& f, float e)
     const float d = e - 6000.0f;
     const float scroll = 0.86f * fh - 1.18f * fh * d / 10500.0f;
     const float fadeIn = juce::jmin (1.0f, d / 700.0f);
-    const float Wc = (float) (juce::jmax (w, 440) - 80);
 
     {
         juce::Graphics::ScopedSaveState clip (g);
@@ -189,28 +276,16 @@ void GamePainter::paintCrawl (juce::Graphics& g, const Frame& f, float e)
                 continue;
 
             const float F = clamp01 ((y + 30.0f) / 90.0f) * clamp01 ((fh - y + 30.0f) / 90.0f) * fadeIn;
-            float boxHeight = 40.0f;
-            if (text == makerLine)
-            {
-                g.setColour (juce::Colours::white.withAlpha (0.96f * F));
-                g.setFont (fonts.get (30.0f, true));
-                boxHeight = 54.0f;
-            }
-            else
-            {
-                const bool credit = text == creditLine;
-                g.setColour (rgb (0xffdb4c, (credit ? 0.72f : 0.88f) * F));
-                g.setFont (fonts.get (credit ? 20.0f : 22.0f, false));
-            }
+            const auto style = crawlStyle (text);
+            g.setColour (rgb (style.colour, style.alpha * F));
 
-            // Lines lean back and shrink as they rise.
+            // Lines lean back and shrink as they rise: (x, y) goes to
+            // (w/2 + sx ((x - w/2) + k (y - yi)), yi + sy (y - yi)).
             const float z = clamp01 (1.0f - y / (0.92f * fh));
             const float sx = 1.0f - 0.32f * z, sy = 1.0f - 0.48f * z, k = -0.72f * z;
-            juce::Graphics::ScopedSaveState lean (g);
-            g.addTransform (juce::AffineTransform (sx, sx * k, fw / 2.0f * (1.0f - sx) - sx * k * y,
-                                                   0.0f, sy, y * (1.0f - sy)));
-            g.drawText (text, juce::Rectangle<float> ((fw - Wc) / 2.0f, (float) roundAway (y - boxHeight / 2.0f), Wc, boxHeight),
-                        juce::Justification::centred, false);
+            const auto lean = juce::AffineTransform (sx, sx * k, fw / 2.0f * (1.0f - sx) - sx * k * y, 0.0f, sy, y * (1.0f - sy));
+            const float boxTop = (float) roundAway (y - style.boxHeight / 2.0f);
+            g.fillPath (crawlOutlines[(size_t) i], juce::AffineTransform::translation (0.0f, boxTop).followedBy (lean));
         }
     }
 

@@ -34,6 +34,10 @@ void GamePainter::fitSizeCaches (const Frame& f)
         nebula[i].addEllipse (bands[i]);
         nebula[i].applyTransform (turn);
     }
+
+    layOutCrawl (f.width);
+    drawStarImages (f.width, f.height);
+    sky = {};
 }
 
 GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& state, const Frame& f)

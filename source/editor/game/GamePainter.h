@@ -78,6 +78,8 @@ private:
     void paintStarsAndNebula (juce::Graphics&, const Frame&);
     void paintBreakUp (juce::Graphics&, const GameState&, const Frame&, float e);
     void paintCrawl (juce::Graphics&, const Frame&, float e);
+    void layOutCrawl (int width);
+    void drawStarImages (int width, int height);
     void paintResult (juce::Graphics&, const GameState&, const Frame&);
 
     void fitSizeCaches (const Frame&);
@@ -86,6 +88,17 @@ private:
     GamePaint::SpriteScaler sprites;
     int cachedWidth = -1, cachedHeight = -1;
     std::array<juce::Path, 3> nebula;
+    // Outlines of each crawl line laid out in its box with the box's top at 0, for the
+    // window's width; the lean and scroll are applied when they are filled.
+    std::vector<juce::Path> crawlOutlines;
+    struct StarImage
+    {
+        juce::Image image;
+        juce::Point<int> corner;
+    };
+    std::vector<StarImage> starImages;
+    juce::Image sky;                      // the ending's sky for the alpha bytes in skyKey
+    std::array<juce::uint8, 4> skyKey {};
 
     GamePaint::NumberText loopBannerText, scoreText, loopText, stageText, modeTimerText;
     GamePaint::NumberText bestScoreText, bestLoopText, bestTimeText;
