@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 // Small tools shared by the game's drawing: the rounding rules, colours with an alpha, the
@@ -91,6 +92,44 @@ private:
 
     static constexpr size_t maxEntries = 64;
     std::vector<Entry> entries;
+};
+
+// Round shots: a filled and outlined disc, drawn from a small picture made once per look and
+// quarter-pixel offset instead of building and filling two paths per shot. The disc lands
+// within an eighth of a pixel of its exact place.
+class ShotStamps
+{
+public:
+    void draw (juce::Graphics& g, float cx, float cy, float radius, juce::Colour fill, juce::Colour outline,
+               float thickness);
+
+private:
+    using Key = std::tuple<juce::uint32, juce::uint32, float, float, int>;
+    std::map<Key, juce::Image> stamps;
+};
+
+// Translucent ellipses sharing one centre, each m times a base size, filled in the order
+// they were added. Drawn one over the other, the inner pixels would be blended once per
+// ellipse; instead each ring between two sizes is filled once with the colour that the
+// ellipses covering it make together, which gives the same pixels to within a level (only
+// the anti-aliased edges between rings differ slightly).
+class GlowStack
+{
+public:
+    void add (juce::Colour colour, float sizeFactor);
+
+    // Fills the stack around (cx, cy) with the base size (width, height); ring is scratch
+    // space kept by the caller between frames.
+    void fill (juce::Graphics& g, juce::Path& ring, float cx, float cy, float width, float height) const;
+
+private:
+    struct Layer
+    {
+        juce::Colour colour;
+        float size;
+    };
+    std::array<Layer, 8> layers {};
+    int count = 0;
 };
 
 // A text rebuilt only when the numbers it shows change.

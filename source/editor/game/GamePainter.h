@@ -86,8 +86,10 @@ private:
 
     GamePaint::GameFonts fonts;
     GamePaint::SpriteScaler sprites;
+    GamePaint::ShotStamps shots;
     int cachedWidth = -1, cachedHeight = -1;
     std::array<juce::Path, 3> nebula;
+    juce::Path glowRings; // scratch path for the last boss's glows
     // Outlines of each crawl line laid out in its box with the box's top at 0, for the
     // window's width; the lean and scroll are applied when they are filled.
     std::vector<juce::Path> crawlOutlines;

@@ -94,27 +94,18 @@ void fallbackBoss (juce::Graphics& g, float cx, float cy, float radius)
     g.fillEllipse (disc (cx, cy, 8.0f));
 }
 
-// Fills and outlines a round shot.
-void shotDisc (juce::Graphics& g, float cx, float cy, float radius, juce::Colour fill, juce::Colour outline, float thickness)
-{
-    g.setColour (fill);
-    g.fillEllipse (disc (cx, cy, radius));
-    g.setColour (outline);
-    g.drawEllipse (disc (cx, cy, radius), thickness);
-}
-
 struct ShotLook
 {
     juce::Colour fill, outline;
     float thickness;
 };
 
-void shotSet (juce::Graphics& g, const juce::Array<float>& xs, const juce::Array<float>& ys, float w, float h,
-              float radius, const ShotLook& look)
+void shotSet (juce::Graphics& g, ShotStamps& stamps, const juce::Array<float>& xs, const juce::Array<float>& ys,
+              float w, float h, float radius, const ShotLook& look)
 {
     for (int i = 0; i < xs.size(); ++i)
-        shotDisc (g, xs.getUnchecked (i) * w, (i < ys.size() ? ys.getUnchecked (i) : 0.0f) * h, radius,
-                  look.fill, look.outline, look.thickness);
+        stamps.draw (g, xs.getUnchecked (i) * w, (i < ys.size() ? ys.getUnchecked (i) : 0.0f) * h, radius,
+                     look.fill, look.outline, look.thickness);
 }
 } // namespace
 
@@ -247,10 +238,14 @@ void GamePainter::paintLastBossGlows (juce::Graphics& g, const GameState& s, con
     const double ts = f.hiResMs * 0.001;
     const bool k = s.bossHp < 61;
 
+    // Every glow is an ellipse of m times the sprite's size centred on it; they are collected
+    // in drawing order and filled as rings, so that each pixel is blended once.
+    GlowStack glows;
     auto glow = [&] (juce::Colour colour, float o, float m)
     {
-        g.setColour (colour);
-        g.fillEllipse (cx - o * dw, cy - o * S, m * dw, m * S);
+        jassert (juce::approximatelyEqual (2.0f * o, m));
+        juce::ignoreUnused (o);
+        glows.add (colour, m);
     };
 
     if (s.bossHp <= 120)
@@ -270,6 +265,8 @@ void GamePainter::paintLastBossGlows (juce::Graphics& g, const GameState& s, con
         glow (juce::Colours::white.withAlpha (k ? 0.18f + 0.26f * v : 0.1f + 0.16f * v), k ? 0.72f : 0.58f, k ? 1.44f : 1.16f);
         glow (juce::Colours::white.withAlpha (k ? 0.24f + 0.34f * v : 0.12f + 0.18f * v), k ? 0.26f : 0.22f, k ? 0.52f : 0.44f);
     }
+
+    glows.fill (g, glowRings, cx, cy, dw, S);
 }
 
 void GamePainter::paintEnemy (juce::Graphics& g, const GameState& s, const Frame& f)
@@ -300,21 +297,21 @@ void GamePainter::paintShots (juce::Graphics& g, const GameState& s, const Frame
 {
     const float w = (float) f.width, h = (float) f.height;
 
-    shotSet (g, s.heroShotX, s.heroShotY, w, h, 5.0f,
+    shotSet (g, shots, s.heroShotX, s.heroShotY, w, h, 5.0f,
              { juce::Colours::yellow.withAlpha ((juce::uint8) 0xfa), juce::Colours::white.withAlpha ((juce::uint8) 0xe6), 1.2f });
 
     const ShotLook hostile { juce::Colours::orangered.withAlpha ((juce::uint8) 0xf2),
                              juce::Colours::yellow.withAlpha ((juce::uint8) 0xd9), 1.4f };
     const bool last = s.stageIndex == lastStage;
 
-    shotSet (g, s.bossShotX, s.bossShotY, w, h, 7.0f,
+    shotSet (g, shots, s.bossShotX, s.bossShotY, w, h, 7.0f,
              last ? ShotLook { juce::Colour (0xf58c001fu), juce::Colour (0xe6ff426bu), 1.5f } : hostile);
 
     const ShotLook alt = s.stageIndex == 8
                              ? ShotLook { juce::Colours::deeppink.withAlpha ((juce::uint8) 0xf5),
                                           juce::Colours::pink.withAlpha ((juce::uint8) 0xe6), 1.6f }
                              : (last ? ShotLook { juce::Colour (0xfaf21a8cu), juce::Colour (0xebffade0u), 1.7f } : hostile);
-    shotSet (g, s.bossAltShotX, s.bossAltShotY, w, h, 7.0f, alt);
+    shotSet (g, shots, s.bossAltShotX, s.bossAltShotY, w, h, 7.0f, alt);
 }
 
 void GamePainter::paintCapsule (juce::Graphics& g, const GameState& s, const Frame& f)
