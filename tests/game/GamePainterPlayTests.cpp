@@ -9,32 +9,6 @@ namespace
 {
 constexpr int W = 960, H = 523;
 constexpr int hudBase = 453; // min(max0(h - 60), h - 70)
-
-juce::Colour over (juce::Colour top) { return faceColour.overlaidWith (top); }
-
-bool near (juce::Colour a, juce::Colour b, int tolerance)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
-
-// Index of the colour in candidates nearest to c.
-int nearestOf (juce::Colour c, std::initializer_list<juce::uint32> candidates)
-{
-    int best = -1, bestDistance = 1 << 30, i = 0;
-    for (auto rgb : candidates)
-    {
-        const juce::Colour k (0xff000000u | rgb);
-        const int dr = c.getRed() - k.getRed(), dg = c.getGreen() - k.getGreen(), db = c.getBlue() - k.getBlue();
-        if (const int d = dr * dr + dg * dg + db * db; d < bestDistance)
-        {
-            bestDistance = d;
-            best = i;
-        }
-        ++i;
-    }
-    return best;
-}
 } // namespace
 
 TEST (GamePainterPlay, LifePipsAreLitByLivesInTheirColour)

@@ -9,31 +9,6 @@ namespace
 {
 constexpr int W = 960, H = 523;
 
-bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
-
-juce::Colour over (juce::Colour top) { return faceColour.overlaidWith (top); }
-
-int nearestOf (juce::Colour c, std::initializer_list<juce::uint32> candidates)
-{
-    int best = -1, bestDistance = 1 << 30, i = 0;
-    for (auto rgb : candidates)
-    {
-        const juce::Colour k (0xff000000u | rgb);
-        const int dr = c.getRed() - k.getRed(), dg = c.getGreen() - k.getGreen(), db = c.getBlue() - k.getBlue();
-        if (const int d = dr * dr + dg * dg + db * db; d < bestDistance)
-        {
-            bestDistance = d;
-            best = i;
-        }
-        ++i;
-    }
-    return best;
-}
-
 bool isBrightRed (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 90 && c.getBlue() < 90; }
 } // namespace
 
@@ -65,7 +40,7 @@ TEST (GamePainterScreens, ShotsTakeTheirSetsAndStagesColours)
         s.bossAltShotY.add (0.7f);
         const auto image = renderImage (s);
         const int y = juce::roundToInt (0.7f * H);
-        EXPECT_TRUE (near (image.getPixelAt (288, y), over (c.heroFill))) << image.getPixelAt (288, y).toDisplayString (false);
+        EXPECT_TRUE (near (image.getPixelAt (288, y), over (c.heroFill), 3)) << image.getPixelAt (288, y).toDisplayString (false);
         EXPECT_TRUE (near (image.getPixelAt (336, 2), over (c.heroFill))) << image.getPixelAt (336, 2).toDisplayString (false);
         EXPECT_TRUE (near (image.getPixelAt (480, y), over (c.mainFill))) << image.getPixelAt (480, y).toDisplayString (false);
         EXPECT_TRUE (near (image.getPixelAt (576, y), over (c.altFill))) << image.getPixelAt (576, y).toDisplayString (false);

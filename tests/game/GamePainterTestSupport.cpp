@@ -154,6 +154,27 @@ bool isFace (juce::Colour c, int tolerance)
         && std::abs (c.getBlue() - faceColour.getBlue()) <= tolerance;
 }
 
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+int nearestOf (juce::Colour c, std::initializer_list<juce::uint32> candidates)
+{
+    int best = -1, bestDistance = 1 << 30, i = 0;
+    for (auto rgb : candidates)
+    {
+        if (const int d = distance (c, juce::Colour (0xff000000u | rgb)); d < bestDistance)
+        {
+            bestDistance = d;
+            best = i;
+        }
+        ++i;
+    }
+    return best;
+}
+
 bool isWhitish (juce::Colour c, int minimum)
 {
     return c.getRed() >= minimum && c.getGreen() >= minimum && c.getBlue() >= minimum;

@@ -57,6 +57,12 @@ int countDifferent (const juce::Image& a, const juce::Image& b, juce::Rectangle<
 int longestRun (const juce::Image& image, int x, const std::function<bool (juce::Colour)>& test);
 
 bool isFace (juce::Colour c, int tolerance = 3);
+// Every channel within tolerance.
+bool near (juce::Colour a, juce::Colour b, int tolerance = 3);
+// top drawn over the stand-in face.
+inline juce::Colour over (juce::Colour top) { return faceColour.overlaidWith (top); }
+// Index of the 0xRRGGBB colour in candidates nearest to c.
+int nearestOf (juce::Colour c, std::initializer_list<juce::uint32> candidates);
 bool isWhitish (juce::Colour c, int minimum = 170);
 // Red clearly above green and blue.
 bool isReddish (juce::Colour c);
