@@ -233,8 +233,15 @@ void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Fra
     if (Q > 0.0f)
     {
         const float Rr = 60.0f + 0.78f * (float) w * Q * Q * (3.0f - 2.0f * Q);
+        // The outline of a circle is the band between two circles half its thickness either
+        // side: filled as such, it needs no stroking of the circle's path.
+        const float half = 0.5f * (5.0f + 18.0f * (1.0f - Q));
         g.setColour (rgb (0xffeb6b, 0.405f * (1.0f - Q)));
-        g.drawEllipse (disc (cx, cy, Rr), 5.0f + 18.0f * (1.0f - Q));
+        shockRing.clear();
+        shockRing.addEllipse (disc (cx, cy, Rr + half));
+        shockRing.addEllipse (disc (cx, cy, juce::jmax (0.0f, Rr - half)));
+        shockRing.setUsingNonZeroWinding (false);
+        g.fillPath (shockRing);
         g.setColour (rgb (0x8cdbff, 0.252f * (1.0f - Q)));
         g.fillEllipse (disc (cx, cy, 0.48f * Rr));
     }

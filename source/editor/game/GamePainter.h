@@ -90,6 +90,7 @@ private:
     int cachedWidth = -1, cachedHeight = -1;
     std::array<juce::Path, 3> nebula;
     juce::Path glowRings; // scratch path for the last boss's glows
+    juce::Path shockRing; // scratch path for the ending's shock ring
     // Outlines of each crawl line laid out in its box with the box's top at 0, for the
     // window's width; the lean and scroll are applied when they are filled.
     std::vector<juce::Path> crawlOutlines;
