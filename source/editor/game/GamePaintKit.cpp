@@ -1,0 +1,152 @@
+#include "GamePaintKit.h"
+
+#include "../FontResolver.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace GamePaint
+{
+juce::String minutesSeconds (int seconds)
+{
+    return juce::String::formatted ("%02d:%02d", seconds / 60, seconds % 60);
+}
+
+void ShotStamps::draw (juce::Graphics& g, float cx, float cy, float radius, juce::Colour fill, juce::Colour outline,
+                       float thickness)
+{
+    const float fx = std::floor (cx), fy = std::floor (cy);
+    int qx = roundAway ((cx - fx) * 4.0f), qy = roundAway ((cy - fy) * 4.0f);
+    int ix = (int) fx, iy = (int) fy;
+    if (qx == 4) { qx = 0; ++ix; }
+    if (qy == 4) { qy = 0; ++iy; }
+
+    const int half = (int) std::ceil (radius + thickness) + 1;
+    const Key key { fill.getARGB(), outline.getARGB(), radius, thickness, qx * 4 + qy };
+    auto found = stamps.find (key);
+    if (found == stamps.end())
+    {
+        juce::Image stamp (juce::Image::ARGB, 2 * half, 2 * half, true);
+        {
+            juce::Graphics sg (stamp);
+            const float c = (float) half;
+            const auto area = disc (c + 0.25f * (float) qx, c + 0.25f * (float) qy, radius);
+            sg.setColour (fill);
+            sg.fillEllipse (area);
+            sg.setColour (outline);
+            sg.drawEllipse (area, thickness);
+        }
+        found = stamps.emplace (key, stamp).first;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (found->second, ix - half, iy - half);
+}
+
+void GlowStack::add (juce::Colour colour, float sizeFactor)
+{
+    jassert (count < (int) layers.size());
+    if (count < (int) layers.size())
+        layers[(size_t) count++] = { colour, sizeFactor };
+}
+
+void GlowStack::fill (juce::Graphics& g, juce::Path& ring, float cx, float cy, float width, float height) const
+{
+    // Sizes from the largest down, each once.
+    std::array<float, 8> sizes {};
+    int sizeCount = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        bool known = false;
+        for (int j = 0; j < sizeCount; ++j)
+            known = known || sizes[(size_t) j] == layers[(size_t) i].size;
+        if (! known)
+            sizes[(size_t) sizeCount++] = layers[(size_t) i].size;
+    }
+    std::sort (sizes.begin(), sizes.begin() + sizeCount, std::greater<float>());
+
+    auto ellipse = [&] (float m) { return juce::Rectangle<float> (cx - 0.5f * m * width, cy - 0.5f * m * height, m * width, m * height); };
+
+    for (int r = 0; r < sizeCount; ++r)
+    {
+        // The ellipses covering this ring, composed in their order (premultiplied "over").
+        float red = 0, green = 0, blue = 0, alpha = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& layer = layers[(size_t) i];
+            if (layer.size < sizes[(size_t) r])
+                continue;
+            const float a = layer.colour.getFloatAlpha();
+            red = layer.colour.getFloatRed() * a + red * (1.0f - a);
+            green = layer.colour.getFloatGreen() * a + green * (1.0f - a);
+            blue = layer.colour.getFloatBlue() * a + blue * (1.0f - a);
+            alpha = a + alpha * (1.0f - a);
+        }
+        if (alpha <= 0.0f)
+            continue;
+
+        g.setColour (juce::Colour::fromFloatRGBA (red / alpha, green / alpha, blue / alpha, alpha));
+        ring.clear();
+        ring.addEllipse (ellipse (sizes[(size_t) r]));
+        if (r + 1 < sizeCount)
+        {
+            ring.addEllipse (ellipse (sizes[(size_t) r + 1]));
+            ring.setUsingNonZeroWinding (false);
+        }
+        g.fillPath (ring);
+    }
+}
+
+const juce::Font& GameFonts::get (float height, bool bold)
+{
+    const auto key = std::make_pair (height, bold);
+    auto found = fonts.find (key);
+    if (found == fonts.end())
+        found = fonts.emplace (key, FontResolver::makeFont ("Arial", height,
+                                                            bold ? juce::Font::bold : juce::Font::plain))
+                    .first;
+    return found->second;
+}
+
+float SpriteScaler::widthAt (const juce::Image& sprite, float height)
+{
+    return height * (float) sprite.getWidth() / (float) juce::jmax (sprite.getHeight(), 1);
+}
+
+void SpriteScaler::draw (juce::Graphics& g, const juce::Image& sprite, float x, float y, float w, float h, float opacity)
+{
+    const int dw = truncated (w), dh = truncated (h);
+    if (! sprite.isValid() || dw <= 0 || dh <= 0)
+        return;
+
+    g.setOpacity (opacity);
+    g.drawImageAt (scaledCopy (sprite, dw, dh), truncated (x), truncated (y));
+}
+
+float SpriteScaler::drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy,
+                                 float opacity)
+{
+    const float dw = widthAt (sprite, height);
+    draw (g, sprite, cx - dw / 2.0f, cy - height / 2.0f, dw, height, opacity);
+    return dw;
+}
+
+const juce::Image& SpriteScaler::scaledCopy (const juce::Image& sprite, int w, int h)
+{
+    for (auto& e : entries)
+        if (e.source.getPixelData() == sprite.getPixelData() && e.width == w && e.height == h)
+            return e.scaled;
+
+    if (entries.size() >= maxEntries)
+        entries.clear();
+
+    juce::Image scaled (juce::Image::ARGB, w, h, true);
+    {
+        juce::Graphics sg (scaled);
+        sg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        sg.drawImage (sprite, 0, 0, w, h, 0, 0, sprite.getWidth(), sprite.getHeight());
+    }
+    entries.push_back ({ sprite, w, h, scaled });
+    return entries.back().scaled;
+}
+} // namespace GamePaint

@@ -1,0 +1,91 @@
+#include "GamePainter.h"
+#include "GameProperties.h"
+
+GamePainter::Frame GamePainter::frameNow (int width, int height, float uiScale, TitleInputs title)
+{
+    Frame f;
+    f.width = width;
+    f.height = height;
+    f.uiScale = uiScale;
+    f.nowMs = juce::Time::getMillisecondCounter();
+    f.hiResMs = juce::Time::getMillisecondCounterHiRes();
+    f.title = title;
+    return f;
+}
+
+void GamePainter::fitSizeCaches (const Frame& f)
+{
+    if (f.width == cachedWidth && f.height == cachedHeight)
+        return;
+
+    cachedWidth = f.width;
+    cachedHeight = f.height;
+    sprites.clear();
+
+    // The ending's nebula: three ellipses turned by -18 degrees about the window's centre.
+    const float w = (float) f.width, h = (float) f.height;
+    const auto turn = juce::AffineTransform::rotation (-juce::MathConstants<float>::pi / 10.0f, w / 2.0f, h / 2.0f);
+    const juce::Rectangle<float> bands[] { { 0.06f * w, 0.28f * h, 0.9f * w, 0.2f * h },
+                                           { 0.12f * w, 0.34f * h, 0.82f * w, 0.15f * h },
+                                           { 0.18f * w, 0.4f * h, 0.72f * w, 0.11f * h } };
+    for (size_t i = 0; i < nebula.size(); ++i)
+    {
+        nebula[i].clear();
+        nebula[i].addEllipse (bands[i]);
+        nebula[i].applyTransform (turn);
+    }
+
+    layOutCrawl (f.width);
+    drawStarImages (f.width, f.height);
+    sky = {};
+}
+
+GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& state, const Frame& f)
+{
+    Result result;
+    if (! state.secretModeActive)
+        return result;
+
+    fitSizeCaches (f);
+
+    // The LOOP banner's properties go on the first frame drawn after its end.
+    result.loopBannerExpired = f.title.loopBannerEndMs != 0 && f.nowMs >= f.title.loopBannerEndMs;
+
+    // The ending fills the whole window opaquely: whatever the frame draws before it is
+    // never seen, so it is not drawn.
+    if (! state.titleScreenActive && state.endingActive)
+    {
+        paintEnding (g, state, f);
+        return result;
+    }
+
+    paintLabel (g, f);
+    if (! state.titleScreenActive && ! state.endingActive && ! state.gameOver)
+        paintStageOverlay (g, state, f);
+    paintLoopBanner (g, f);
+
+    if (state.titleScreenActive)
+    {
+        if (f.title.introActive)
+            paintStoryPage (g, f);
+        else
+            paintModeSelect (g, state, f);
+        return result;
+    }
+
+    paintPlay (g, state, f);
+    return result;
+}
+
+void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale)
+{
+    if (! state.secretModeActive)
+        return;
+
+    auto& properties = editor.getProperties();
+    const auto banner = getLoopBanner (properties);
+    const TitleInputs title { getSecretIntroActive (properties), getSecretIntroPage (properties), banner.loop, banner.endMs };
+
+    if (paint (g, state, frameNow (editor.getWidth(), editor.getHeight(), uiScale, title)).loopBannerExpired)
+        clearLoopBanner (properties);
+}

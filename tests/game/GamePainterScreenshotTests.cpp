@@ -1,0 +1,125 @@
+// Screenshots of every screen with the game's own pictures, written to the test-output folder
+// for people to look at: game-title.png, game-story-page-N.png, game-stage-N.png,
+// game-warning.png, game-stage-clear.png, game-over.png, game-ending-Ns.png,
+// game-result-record.png, game-result.png.
+
+#include "GamePainterTestSupport.h"
+
+using namespace GamePainterTest;
+
+namespace
+{
+constexpr int W = 960, H = 523;
+
+// A busy moment of a stage: boss, volleys, a full set of hero shots, a capsule and the HUD.
+GameState busyStage (int stage)
+{
+    auto s = playState();
+    loadSprites (s);
+    s.stageIndex = stage;
+    s.heroY = 0.56f;
+    s.bossActive = true;
+    s.bossX = 0.8f;
+    s.bossY = 0.45f;
+    s.bossHp = stage == 9 ? 58 : 6;
+    s.twinBossX = 0.62f;
+    s.twinBossY = 0.7f;
+    s.killCount = 80 + stage;
+    s.bonusPoints = 1200 * (stage + 1);
+    s.lives = 1 + stage % 5;
+    s.scoreAttackMode = stage >= 5;
+    s.scoreAttackLoop = 2;
+    for (int i = 0; i < 24; ++i)
+    {
+        s.heroShotX.add (0.16f + 0.028f * (float) i);
+        s.heroShotY.add (0.56f + 0.05f * (float) ((i % 5) - 2));
+    }
+    for (int i = 0; i < 7; ++i)
+    {
+        s.bossShotX.add (0.7f - 0.06f * (float) i);
+        s.bossShotY.add (0.45f + 0.05f * (float) (i - 3));
+        s.bossAltShotX.add (0.6f - 0.07f * (float) i);
+        s.bossAltShotY.add (0.3f + 0.02f * (float) i);
+    }
+    s.powerUpActive = true;
+    s.powerUpKind = powerUpFiveWay;
+    s.powerUpX = 0.45f;
+    s.powerUpY = 0.75f;
+    s.fiveWayUntilMs = nowMs + 3400;
+    s.guardTextUntilMs = nowMs + 500;
+    s.stage10PhaseBreakEndMs = stage == 9 ? nowMs + 300 : 0;
+    return s;
+}
+} // namespace
+
+TEST (GamePainterScreenshots, EveryScreenWithTheGamesOwnPictures)
+{
+    auto title = titleState();
+    title.scoreAttackUnlocked = true;
+    title.bestScore = 18342;
+    title.bestLoop = 3;
+    title.bestStage = 7;
+    title.bestTimeSec = 1234;
+    writePng (renderImage (title), "game-title.png");
+
+    for (int page = 0; page < 3; ++page)
+    {
+        auto frame = frameAt();
+        frame.title.introActive = true;
+        frame.title.introPage = page;
+        writePng (renderImage (titleState(), frame), "game-story-page-" + juce::String (page + 1) + ".png");
+    }
+
+    // Each stage shows its own boss.
+    juce::Image previous;
+    for (int stage = 0; stage <= 9; ++stage)
+    {
+        SCOPED_TRACE (stage);
+        const auto image = renderImage (busyStage (stage));
+        writePng (image, "game-stage-" + juce::String (stage + 1) + ".png");
+        if (previous.isValid())
+            EXPECT_GT (countDifferent (previous, image, { 660, 130, 300, 220 }), 500);
+        previous = image;
+    }
+
+    auto warning = busyStage (9);
+    warning.bossActive = false;
+    writePng (renderImage (warning), "game-warning.png");
+
+    auto clear = busyStage (2);
+    clear.bossActive = false;
+    clear.enemyX = 0.7f;
+    clear.defeatedBossKind = 2;
+    clear.stageClearUntilMs = nowMs + 700;
+    clear.bossBurstUntilMs = nowMs + 400;
+    clear.bossBurstX = 0.8f;
+    clear.bossBurstY = 0.45f;
+    writePng (renderImage (clear), "game-stage-clear.png");
+
+    auto over = busyStage (3);
+    over.scoreAttackMode = false;
+    over.gameOver = true;
+    over.lives = 0;
+    writePng (renderImage (over), "game-over.png");
+
+    for (const int seconds : { 1, 2, 4, 20, 30 })
+    {
+        auto ending = busyStage (9);
+        ending.endingActive = true;
+        ending.stageClearUntilMs = nowMs - (juce::uint32) seconds * 1000 + 1100;
+        ending.bossBurstX = 0.8f;
+        ending.bossBurstY = 0.45f;
+        writePng (renderImage (ending), "game-ending-" + juce::String (seconds) + "s.png");
+    }
+
+    for (const bool record : { true, false })
+    {
+        auto result = busyStage (6);
+        result.gameOver = true;
+        result.lives = 0;
+        result.newRecord = record;
+        result.bestScore = 20000;
+        result.resultTimeSec = 754;
+        writePng (renderImage (result), record ? "game-result-record.png" : "game-result.png");
+    }
+}
