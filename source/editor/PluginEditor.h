@@ -10,6 +10,7 @@
 #include "editor/SmartKnob.h"
 #include "editor/game/EditorGameEnvironment.h"
 #include "editor/game/GameModel.h"
+#include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
 
 #include <atomic>
@@ -47,6 +48,7 @@ struct FacePaintCache;
 //   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
 //   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
 //   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
+//   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
 //   editor/face/UiLoop.cpp           the timer: the UI's main loop
 //   editor/face/SecretInput.cpp      the unlock input
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
@@ -300,6 +302,7 @@ public:
     // HOST and ms buttons, the UI loop and the mouse forward to `game`.
     EditorGameEnvironment gameEnvironment { *this, *this };
     GameModel game { gameEnvironment };
+    GamePainter gamePainter;
     // Game mode on; read by the UI loop and the mouse handlers.
     const bool& secretModeActive = game.state().secretModeActive;
 

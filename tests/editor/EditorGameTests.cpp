@@ -67,9 +67,48 @@ TEST_F (EditorTest, TheGameUnlocksFromTheModeButtonsAndPlaysInTheWindow)
     EXPECT_EQ (stored.getIntValue ("secret_scoreAttackLastTimeSec"), s.resultTimeSec);
     EXPECT_GE (s.resultTimeSec, 2);
 
-    // Power on: the face is back.
+    // Power on: the UI loop's next tick ends the game and the face is back.
     setPlain ("power", 1.0f);
-    e.game.powerTurnedOn();
+    pumpTicks (1);
+    EXPECT_FALSE (e.game.isRunning());
     EXPECT_FALSE (e.secretModeActive);
     EXPECT_FALSE ((bool) e.getProperties()[GameKeys::lastTimerSecretMode]);
+}
+
+// The window paints the game over the face while it runs, and only then.
+TEST_F (EditorTest, TheWindowDrawsTheGameOverTheFaceWhileItRuns)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+    pumpTicks (1);
+    const auto face = widgettest::snapshot (e);
+
+    pressUnlockOrder (e);
+    pumpTicks (1);
+    ASSERT_TRUE (e.game.isRunning());
+    const auto title = widgettest::snapshot (e);
+    {
+        const auto file = juce::File (FERROVANE_TEST_OUTPUT_DIR).getChildFile ("editor-game-title-960x523.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (title, out);
+    }
+
+    // Count the pixels the title screen changed in the window's middle band.
+    int changed = 0, counted = 0;
+    for (int y = e.getHeight() / 4; y < 3 * e.getHeight() / 4; y += 3)
+        for (int x = e.getWidth() / 4; x < 3 * e.getWidth() / 4; x += 3, ++counted)
+            if (face.getPixelAt (x, y) != title.getPixelAt (x, y))
+                ++changed;
+    EXPECT_GT (changed, counted / 10) << "the title screen is drawn over the face";
+
+    setPlain ("power", 1.0f);
+    pumpTicks (1);
+    const auto back = widgettest::snapshot (e);
+    int stillDifferentFromTitle = 0;
+    for (int y = e.getHeight() / 4; y < 3 * e.getHeight() / 4; y += 3)
+        for (int x = e.getWidth() / 4; x < 3 * e.getWidth() / 4; x += 3)
+            if (back.getPixelAt (x, y) != title.getPixelAt (x, y))
+                ++stillDifferentFromTitle;
+    EXPECT_GT (stillDifferentFromTitle, counted / 10) << "the game's layer is gone once the power is on";
 }

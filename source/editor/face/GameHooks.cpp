@@ -18,8 +18,9 @@ void FerrovaneAudioProcessorEditor::endGameBecausePowerIsOn()
     game.powerTurnedOn();
 }
 
-void FerrovaneAudioProcessorEditor::paintGameLayer (juce::Graphics&)
+void FerrovaneAudioProcessorEditor::paintGameLayer (juce::Graphics& g)
 {
+    gamePainter.paintOver (g, game.state(), *this, uiScale);
 }
 
 void FerrovaneAudioProcessorEditor::gameMouseMove (const juce::MouseEvent& e)
