@@ -451,13 +451,15 @@ TEST_F (ShotTest, OneShotHitsPerTickNewestFirst)
     s().enemyHp = 2;
     s().enemyX = 0.5f;
     s().enemyY = 0.5f;
+    const float olderY = 0.5f, newerY = 0.5f + 5.0f / 523.0f; // both on target
     s().heroShotX.addArray ({ 0.5f - 0.015f, 0.5f - 0.015f, 0.2f });
-    s().heroShotY.addArray ({ 0.5f, 0.5f, 0.2f });
+    s().heroShotY.addArray ({ olderY, newerY, 0.2f });
 
     tickAtFactorOne();
     EXPECT_EQ (s().enemyHp, 1) << "a two-hit enemy flies on";
     EXPECT_EQ (s().killCount, 40);
-    ASSERT_EQ (s().heroShotX.size(), 2) << "only the newer of the two shots on target is used";
+    ASSERT_EQ (s().heroShotX.size(), 2) << "only one of the two shots on target is used";
+    EXPECT_EQ (s().heroShotY[0], olderY) << "the newer one";
     EXPECT_FLOAT_EQ (s().heroShotX[1], 0.215f);
 
     // The next shot destroys it; later enemies of this stage have two hit points.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -611,4 +612,71 @@ TEST (GameInstances, TwoGamesKeepTheirOwnLastStage)
 
     EXPECT_EQ (a.state().stage10IntroStartMs, startA);
     EXPECT_EQ (a.state().stage10LastPhase, 2);
+}
+
+// A whole run, with a sharpshooter's aim: every tick one shot is placed where it meets the
+// target on that tick. The stages follow in order, each boss hands over to the next, and the
+// last one ends the story or starts the next Score Attack loop.
+class WholeRunTest : public GameTest
+{
+protected:
+    // Plays until the given condition holds; returns the stage order seen on the banners.
+    std::vector<int> playUntil (const std::function<bool()>& done, int maxTicks = 20000)
+    {
+        std::vector<int> stages { s().stageIntroIndex };
+        for (int tick = 0; tick < maxTicks && ! done(); ++tick)
+        {
+            s().lives = 5; // this run is about the stages, not about surviving
+            s().heroY = 0.85f;
+            s().heroShotX.clearQuick();
+            s().heroShotY.clearQuick();
+
+            const bool aimAtTwin = s().bossActive && s().bossHp <= 0;
+            const float x = s().bossActive ? (aimAtTwin ? s().twinBossX : s().bossX) : s().enemyX;
+            const float y = s().bossActive ? (aimAtTwin ? s().twinBossY : s().bossY) : s().enemyY;
+            if (x < 1.0f)
+            {
+                s().heroShotX.add (x - 0.015f);
+                s().heroShotY.add (y);
+            }
+
+            tickEvery (8.333333333333334);
+            EXPECT_FALSE (s().gameOver);
+            if (s().stageIntroIndex != stages.back())
+                stages.push_back (s().stageIntroIndex);
+        }
+        return stages;
+    }
+};
+
+TEST_F (WholeRunTest, TheStoryRunsThroughTheTenStagesToTheEnding)
+{
+    startStory();
+    const auto stages = playUntil ([this] { return s().endingActive; });
+
+    ASSERT_TRUE (s().endingActive);
+    EXPECT_EQ (stages, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ (s().killCount, 90);
+    int bonuses = 0;
+    for (int bonus : GameStageTables::bossBonus)
+        bonuses += bonus;
+    EXPECT_GE (s().bonusPoints, bonuses);
+    EXPECT_EQ ((s().bonusPoints - bonuses) % 2, 0) << "the rest are capsules at 2 points each";
+    EXPECT_EQ (s().defeatedBossKind, 9);
+    EXPECT_TRUE (s().scoreAttackUnlocked);
+    EXPECT_TRUE (env.reopenSettings()->getBoolValue (GameKeys::scoreAttackUnlocked, false));
+}
+
+TEST_F (WholeRunTest, ScoreAttackLoopsBackToTheFirstStage)
+{
+    startScoreAttack();
+    const auto stages = playUntil ([this] { return s().scoreAttackLoop == 2; });
+
+    ASSERT_EQ (s().scoreAttackLoop, 2);
+    EXPECT_EQ (stages, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 }));
+    EXPECT_FALSE (s().endingActive);
+    EXPECT_EQ (s().stageIndex, 0);
+    EXPECT_EQ (s().killCount, 0);
+    EXPECT_GE (s().bonusPoints, 90 + 1320) << "the loop's kills are banked";
+    EXPECT_FALSE (env.reopenSettings()->getBoolValue (GameKeys::scoreAttackUnlocked, false));
 }

@@ -75,6 +75,8 @@ std::unique_ptr<juce::PropertiesFile> ScriptedGameEnvironment::reopenSettings() 
 juce::Image ScriptedGameEnvironment::loadSprite (const char* resourceName)
 {
     spritesLoaded.add (resourceName);
+    if (missingSprites.contains (resourceName))
+        return {};
     return juce::Image (juce::Image::ARGB, 2, 2, true);
 }
 

@@ -49,6 +49,7 @@ public:
     juce::NamedValueSet properties;
     bool settingsAvailable = true;
     juce::StringArray spritesLoaded;
+    juce::StringArray missingSprites; // resources that load as null
     bool fastTimer = false;
     int repaints = 0;
 

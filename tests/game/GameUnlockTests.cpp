@@ -199,3 +199,20 @@ TEST_F (GameTest, PowerOnEndsTheGameAndKeepsWhatTheNextRunResets)
     EXPECT_TRUE (getSecretIntroActive (env.properties));
     EXPECT_EQ (getSecretIntroPage (env.properties), 2);
 }
+
+// Kept on purpose: a sprite that fails to load stays null (the drawing falls back to its
+// shapes), the game runs regardless, and the next unlock tries that one again.
+TEST_F (GameTest, AMissingSpriteStaysNullAndIsTriedAgain)
+{
+    env.missingSprites = { "HGX_ClipHead.png" };
+    unlock();
+    EXPECT_TRUE (s().clipHeadSprite.isNull());
+    EXPECT_TRUE (s().monoCrusherSprite.isValid());
+
+    game.powerTurnedOn();
+    env.missingSprites.clear();
+    env.spritesLoaded.clear();
+    unlock();
+    EXPECT_EQ (env.spritesLoaded, juce::StringArray ({ "HGX_ClipHead.png" }));
+    EXPECT_TRUE (s().clipHeadSprite.isValid());
+}

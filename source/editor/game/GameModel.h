@@ -17,6 +17,10 @@
 // isRunning() says whether the game mode is on (the face then stops taking clicks except
 // on the power switch, and the timer runs at 8 ms: wantsFastTimer()).
 //
+// What the drawing finds besides state(): the story-page state, the LOOP banner and the
+// unlock cue's end on the window's property set (GameProperties.h), the stage numbers in
+// GameStageTables.h, and lastBossPhase() for the last boss.
+//
 // Where the rules live:
 //   game/GameModel.cpp    tick frame, frame factor, the update step's order, power-on end
 //   game/GameUnlock.cpp   unlock input
@@ -65,7 +69,7 @@ public:
     //==============================================================================
     // Mouse, in window pixels
 
-    // Steers the hero.
+    // Steers the hero (the window shows the plain arrow cursor meanwhile).
     void mouseMove (juce::Point<int> position);
     // Title boxes, story pages, firing, and the return to the title after game over or the
     // ending.
