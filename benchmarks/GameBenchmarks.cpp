@@ -112,8 +112,9 @@ void runFrames (benchmark::State& state, const GameState& game)
         frame.hiResMs += 8.0; // pulses move; the moment of play or of the ending stays put
     };
 
-    // A second of play first, so that every size a pulsing sprite takes has been scaled once.
-    for (int i = 0; i < 125; ++i)
+    // Four seconds of play first, so that every size a pulsing sprite takes has been scaled
+    // once (the steady state of a running game).
+    for (int i = 0; i < 500; ++i)
         drawFrame();
 
     for (auto _ : state)
