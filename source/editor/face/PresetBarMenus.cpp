@@ -13,6 +13,9 @@ void FerrovaneAudioProcessorEditor::showPresetNameMenu()
 
 void FerrovaneAudioProcessorEditor::showGearMenu()
 {
+    // A menu needs a window on a screen to open next to.
+    if (getPeer() == nullptr || juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
     GearMenu::show (*this, gearArea, uiScale, GearMenu::UpdateState::of (updateCheck), popupLaf,
                     [this] (int id) { handlePresetBarMenuResult (id); });
 }
