@@ -298,6 +298,21 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
     }
 }
 
+TEST_F (EditorMenuWiring, AboutCommandOpensTheAboutWindowOverTheEditorUntilItCloses)
+{
+    auto& e = openOnDisplay();
+    e.handlePresetBarMenuResult (5001);
+    ASSERT_TRUE (pumpUntil ([&] { return e.aboutWindow != nullptr && e.aboutWindow->isShowing(); }))
+        << "About opened no window";
+    const juce::Component::SafePointer<juce::Component> about (e.aboutWindow.get());
+    EXPECT_TRUE (e.aboutWindow->isAlwaysOnTop());
+    EXPECT_EQ (e.aboutWindow->getScreenBounds().getCentre(), e.getScreenBounds().getCentre());
+
+    closeEditor();
+    widgettest::pumpMessages (30);
+    EXPECT_EQ (about, nullptr) << "the About window outlived the editor";
+}
+
 TEST_F (EditorMenuWiring, ResetWindowSizeGoesBackTo960x523AndStoresIt)
 {
     auto& e = openOnDisplay();
