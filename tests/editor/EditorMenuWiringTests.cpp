@@ -7,7 +7,9 @@
 #include "editor/browser/PresetNameOverlay.h"
 #include "editor/face/FaceWarnings.h"
 #include "processor/ParameterIds.h"
+#include "editor/browser/MakerWebHost.h"
 #include "update/LocalHttpServer.h"
+#include "update/StandInBrowser.h"
 
 // The real window end to end on a virtual display: the preset name opens the browser and
 // its rows and buttons reach the presets on disk, the gear opens its menu, the update check
@@ -277,6 +279,13 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
         {
             EXPECT_EQ (card, nullptr);
             EXPECT_TRUE (server.receivedRequests().joinIntoString ("\n").containsIgnoreCase ("Accept: application/json"));
+
+            // The menu's update item then opens the download link, and Links the home page.
+            StandInBrowser browser;
+            e.handlePresetBarMenuResult (5004);
+            EXPECT_EQ (browser.nextStart(), juce::StringArray ("https://dl.example/f.zip"));
+            e.handlePresetBarMenuResult (5003);
+            EXPECT_EQ (browser.nextStart(), juce::StringArray (ferrovane::web::homePageUrl()));
         }
         else
         {
