@@ -1,5 +1,6 @@
 #include "TestOutput.h"
 #include "browser/DisplayPoke.h"
+#include "editor/EditorPropertyKeys.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/browser/GearMenu.h"
@@ -369,4 +370,20 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     EXPECT_GT (meanOver (hot, ring).redness(), meanOver (calm, ring).redness() + 3.0) << "no overload rings";
     const auto amber = meanOver (hot, badge), plain = meanOver (calm, badge);
     EXPECT_GT (amber.r + amber.g - 2.0 * amber.b, plain.r + plain.g - 2.0 * plain.b + 5.0) << "no MONO WARNING badge";
+}
+
+TEST_F (EditorMenuWiring, UnlockCueGlowsOverTheDisplayOnlyWhileThePowerIsOff)
+{
+    auto& e = openOnDisplay();
+    const auto cue = FaceWarnings::unlockCueArea (e.layoutTransform(), e.getLocalBounds());
+    auto withCue = [&] (bool powerOn, bool cueRunning)
+    {
+        setPlain (ParamIds::power, powerOn ? 1.0f : 0.0f);
+        e.getProperties().set (PropKeys::secretTraceHintEndMs,
+                               cueRunning ? (juce::int64) (juce::Time::getMillisecondCounter() + 60000) : (juce::int64) 0);
+        return meanOver (snapshot(), cue).redness();
+    };
+
+    EXPECT_GT (withCue (false, true), withCue (false, false) + 3.0) << "no cue with the power off";
+    EXPECT_NEAR (withCue (true, true), withCue (true, false), 0.5) << "a cue with the power on";
 }
