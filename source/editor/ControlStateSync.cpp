@@ -83,9 +83,9 @@ void FerrovaneAudioProcessorEditor::applyEnableAndDimRule (bool powerOn, EnableP
 }
 
 //==============================================================================
-void FerrovaneAudioProcessorEditor::repaintMonoWarningBadge (int margin)
+void FerrovaneAudioProcessorEditor::repaintMonoWarningBadge()
 {
-    const auto area = designAreaInWindow (ferrovane::design::monoWarningBadge, margin, margin, margin, margin);
+    const auto area = FaceWarnings::monoWarningArea (layoutTransform(), getLocalBounds());
     if (! area.isEmpty())
         repaint (area);
 }
@@ -127,7 +127,7 @@ void FerrovaneAudioProcessorEditor::syncMonoOutUiState (bool force)
     if (mono && monoWarningShown)
     {
         monoWarningShown = false;
-        repaintMonoWarningBadge (12);
+        repaintMonoWarningBadge();
     }
 }
 
@@ -138,7 +138,7 @@ void FerrovaneAudioProcessorEditor::syncStereoUiFromParams (bool force)
         if (monoWarningShown)
         {
             monoWarningShown = false;
-            repaintMonoWarningBadge (12);
+            repaintMonoWarningBadge();
         }
         return;
     }
@@ -173,7 +173,7 @@ void FerrovaneAudioProcessorEditor::syncStereoUiFromParams (bool force)
     if (warn != monoWarningShown)
     {
         monoWarningShown = warn;
-        repaintMonoWarningBadge (8);
+        repaintMonoWarningBadge();
     }
 }
 

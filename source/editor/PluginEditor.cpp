@@ -86,6 +86,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     createAttachments();
     createTimeModeAttachment();
     installClickHandlers();
+    connectMenusAndUpdateCheck();
 
     syncTimeModeButtonsFromParam();
     applyTimeKnobModeSettings (uiTimeMode.load());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
@@ -8,6 +9,9 @@
 #include "editor/MiniLedMeter.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/browser/PresetBarCommands.h"
+#include "editor/browser/UpdateCheck.h"
+#include "editor/face/FaceWarnings.h"
 #include "editor/game/EditorGameEnvironment.h"
 #include "editor/game/GameModel.h"
 #include "editor/game/GamePainter.h"
@@ -16,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct FacePaintCache;
 
@@ -46,13 +51,15 @@ struct FacePaintCache;
 //   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
 //   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar
 //   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
+//   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
 //   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
 //   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
 //   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
 //   editor/face/UiLoop.cpp           the timer: the UI's main loop
 //   editor/face/SecretInput.cpp      the unlock input
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                      private juce::Timer
+                                      private juce::Timer,
+                                      private PresetBarCommands::Host
 {
 public:
     using MgaPopupLaf = ::MgaPopupLaf;
@@ -177,11 +184,19 @@ public:
     // The preset name's browser and the gear menu (face/PresetBarMenus.cpp).
     void showPresetNameMenu();
     void showGearMenu();
+    // Carries out a command id picked in the preset browser or the gear menu (0 does nothing).
+    void handlePresetBarMenuResult (int id) { presetBarCommands.handlePresetBarMenuResult (id); }
 
     // Warning layers, drawn by paint() and paintOverChildren() (face/WarningLayers.cpp).
     void paintUnlockCueLayer (juce::Graphics&);
     void paintWarningLayers (juce::Graphics&); // MONO WARNING badge, DANGER label
     void paintOverloadRings (juce::Graphics&);
+    // What they are drawn with and from: the face's transform and font, the feedback's raw
+    // value (none without the parameter) and the unlock cue's end (millisecond counter).
+    ferrovane::design::LayoutTransform layoutTransform() const;
+    FaceWarnings::FontSource warningFont() const;
+    std::optional<float> feedbackRawValue() const;
+    juce::uint32 unlockCueEndMs() const;
 
     // The hidden game as the loop, the mouse and paint meet it (face/GameHooks.cpp).
     bool isGameModeActive() const;
@@ -233,12 +248,12 @@ public:
     std::unique_ptr<juce::DialogWindow> aboutWindow;
 
     // Update check: its state and the result the gear menu and the update dot show.
-    std::atomic<bool> updateCheckRunning { false };
-    int updateCheckStatus = 0;
-    bool updateAvailable = false;
-    juce::String latestVersion, updateDownloadUrl, updateReleaseNotesUrl;
+    UpdateCheck updateCheck;
 
     FerrovaneAudioProcessor& audioProcessor;
+
+    // Preset browser, preset flows and the menus' commands.
+    PresetBarCommands presetBarCommands { audioProcessor, *this, *this };
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
@@ -309,6 +324,17 @@ public:
 private:
     void timerCallback() override;
 
+    // What the menus' commands need of the window (WindowCommands.cpp).
+    void repaintWindow() override { repaint(); }
+    juce::Rectangle<int> getPresetNameArea() override { return presetNameArea; }
+    std::unique_ptr<juce::Component>& presetBrowserSlot() override { return presetBrowser; }
+    void showAbout() override;
+    void openHomePage() override;
+    void openDownloadPage() override;
+    void checkForUpdates() override;
+    void resetWindowSize() override;
+    void connectMenusAndUpdateCheck();
+
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();
     void readGameRecords();
@@ -333,7 +359,7 @@ private:
     // Stereo controls (ControlStateSync.cpp)
     void capStereoKnobWhileDragging();
     void handleXWideClick();
-    void repaintMonoWarningBadge (int margin);
+    void repaintMonoWarningBadge();
 
     // Filter link knob (FilterLinkKnob.cpp)
     void configureFilterLinkKnob();

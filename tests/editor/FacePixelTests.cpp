@@ -133,9 +133,10 @@ TEST_F (FacePixelTest, UndoAndRedoAreBrightOnlyWhileAvailable)
 TEST_F (FacePixelTest, UpdateDotShowsOnlyWhileAnUpdateIsAvailable)
 {
     auto& e = openEditor();
-    e.updateAvailable = false;
+    ASSERT_FALSE (e.updateCheck.isUpdateAvailable());
     const auto without = render();
-    e.updateAvailable = true;
+    e.updateCheck.handleReplyBody (R"({"latest_version": "9.0.0"})");
+    ASSERT_TRUE (e.updateCheck.isUpdateAvailable());
     const auto with = render();
 
     EXPECT_GT (meanOver (with, e.gearArea).redness(), meanOver (without, e.gearArea).redness() + 3.0);

@@ -1,6 +1,7 @@
 #include "editor/browser/PresetBarCommands.h"
 
 #include "editor/browser/ConfirmOverlay.h"
+#include "editor/browser/GearMenu.h"
 
 PresetBarCommands::PresetBarCommands (FerrovaneAudioProcessor& p, juce::Component& windowComponent, Host& windowHost)
     : processor (p),
@@ -121,11 +122,11 @@ void PresetBarCommands::handlePresetBarMenuResult (int id)
         case PresetBrowserOverlay::saveAsId: post (&PresetFlows::startSaveAs); break;
         case PresetBrowserOverlay::renameId: post (&PresetFlows::startRename); break;
         case PresetBrowserOverlay::deleteId: post (&PresetFlows::startDelete); break;
-        case aboutId: host.showAbout(); break;
-        case homePageId: host.openHomePage(); break;
-        case downloadPageId: host.openDownloadPage(); break;
-        case updateCheckId: host.checkForUpdates(); break;
-        case resetWindowSizeId:
+        case GearMenu::aboutId: host.showAbout(); break;
+        case GearMenu::linksId: host.openHomePage(); break;
+        case GearMenu::openUpdateId: host.openDownloadPage(); break;
+        case GearMenu::checkForUpdatesId: host.checkForUpdates(); break;
+        case GearMenu::resetWindowSizeId:
             host.resetWindowSize();
             host.repaintWindow();
             break;

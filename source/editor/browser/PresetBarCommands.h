@@ -15,7 +15,8 @@
 //
 // Ids: 1001 + i user preset i, 2001 + i factory preset i, 3000-3999 repaint only, 4001-4005
 // Open Folder, Save, Save As, Rename, Delete, 4101-4103 the MIX, STEREO and DUCK locks,
-// 5001 About, 5003 home page, 5004 download page, 5005 update check, 5006 window size reset.
+// 5001 About, 5003 home page, 5004 download page, 5005 update check, 5006 window size reset
+// (the gear menu's ids, GearMenu::CommandId).
 class PresetBarCommands
 {
 public:
@@ -36,15 +37,6 @@ public:
         virtual void checkForUpdates() = 0;
         // Back to the default window size, written to the settings file at once.
         virtual void resetWindowSize() = 0;
-    };
-
-    enum CommandId : int
-    {
-        aboutId = 5001,
-        homePageId = 5003,
-        downloadPageId = 5004,
-        updateCheckId = 5005,
-        resetWindowSizeId = 5006
     };
 
     PresetBarCommands (FerrovaneAudioProcessor& processor, juce::Component& window, Host& host);

@@ -1,6 +1,7 @@
 #include "editor/browser/PresetBrowserOverlay.h"
 
 #include "editor/browser/OverlayKeys.h"
+#include "editor/face/TextMeasure.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,12 +67,7 @@ juce::Rectangle<int> PresetBrowserOverlay::anchorFor (juce::Rectangle<int> prese
 
 int PresetBrowserOverlay::measureTextWidth (const juce::Font& font, const juce::String& text)
 {
-    if (text.isEmpty())
-        return 0;
-
-    juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, 1.0e10f, false);
-    return (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getWidth());
+    return measureTextWidthPx (font, text);
 }
 
 float PresetBrowserOverlay::layoutScale() const

@@ -1,5 +1,6 @@
 #include "editor/face/FaceWarnings.h"
 
+#include "editor/face/TextMeasure.h"
 #include "processor/AudioMath.h"
 
 #include <cmath>
@@ -30,15 +31,7 @@ juce::Rectangle<int> reducedBy (juce::Rectangle<int> r, int a, int b) { return d
 
 int mapped (const Transform& t, float v) { return juce::roundToInt (v * t.scale); }
 
-// Width of one line of text: the ceiling of its glyphs' bounding box, whitespace included.
-float textWidthPx (const juce::Font& font, const juce::String& text)
-{
-    if (text.isEmpty())
-        return 0.0f;
-    juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, 1.0e10f, false);
-    return std::ceil (glyphs.getBoundingBox (0, -1, true).getWidth());
-}
+float textWidthPx (const juce::Font& font, const juce::String& text) { return (float) measureTextWidthPx (font, text); }
 
 juce::Font boldFont (const FontSource& fontSource, float height)
 {

@@ -194,7 +194,7 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
     g.setFont (cache.gearFont);
     drawThreePassText (g, s, gearGlyph, layout.gearBox, centredHorizontally, false);
 
-    if (updateAvailable)
+    if (updateCheck.isUpdateAvailable())
     {
         const float d = std::max (8.0f * s, 5.0f);
         const juce::Rectangle<float> dot ((float) layout.gearBox.getRight() - 4.0f * s - d / 2.0f,

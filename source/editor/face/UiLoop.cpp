@@ -76,10 +76,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
         repaintDesignArea (design::display, 5, 5, 7, 7);
 
     if (monoWarningShown)
-    {
-        const int margin = roundHalfAway (10.0 * uiScale);
-        repaintDesignArea (design::monoWarningBadge, margin, margin, margin, margin);
-    }
+        loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), getLocalBounds()));
 
     pulseDanger();
     repaintUnlockCue();
@@ -285,13 +282,8 @@ void FerrovaneAudioProcessorEditor::pulseDanger()
 
     if (danger != lastFeedbackDanger || (danger && pulse))
     {
-        const int labelMargin = roundHalfAway (12.0 * uiScale);
-        repaintDesignArea (design::dangerLabel, labelMargin, labelMargin, labelMargin, labelMargin);
-
-        const int knobMargin = roundHalfAway (48.0 * uiScale);
-        const auto knobArea = design::growRect (feedbackKnob.getBounds(), knobMargin, knobMargin, knobMargin, knobMargin)
-                                  .getIntersection (getLocalBounds());
-        loopRepaint (knobArea);
+        loopRepaint (FaceWarnings::dangerLabelArea (layoutTransform(), warningFont(), getLocalBounds()));
+        loopRepaint (FaceWarnings::overloadRingsArea (feedbackKnob.getBounds(), uiScale, getLocalBounds()));
     }
 
     lastFeedbackDanger = danger;
@@ -300,20 +292,16 @@ void FerrovaneAudioProcessorEditor::pulseDanger()
 // The unlock cue repaints every second tick until its end time, and once more at the end.
 void FerrovaneAudioProcessorEditor::repaintUnlockCue()
 {
-    auto& props = getProperties();
-    const int end = props.getWithDefault (PropKeys::secretTraceHintEndMs, 0);
+    const auto end = unlockCueEndMs();
     if (end == 0)
         return;
 
     const bool pulse = advanceDivider (PropKeys::secretHintRepaintCounter, 2);
-    const bool over = (juce::int64) juce::Time::getMillisecondCounter() >= (juce::int64) end;
+    const bool over = FaceWarnings::unlockCueOver (end, juce::Time::getMillisecondCounter());
     if (over || pulse)
-    {
-        const int mx = roundHalfAway (64.0 * uiScale), my = roundHalfAway (48.0 * uiScale);
-        repaintDesignArea (design::unlockCue, mx, my, mx, my);
-    }
+        loopRepaint (FaceWarnings::unlockCueArea (layoutTransform(), getLocalBounds()));
     if (over)
-        props.set (PropKeys::secretTraceHintEndMs, 0);
+        getProperties().set (PropKeys::secretTraceHintEndMs, 0);
 }
 
 //==============================================================================
