@@ -1,6 +1,7 @@
 #include "ImageToggleButton.h"
 
 #include "EmbeddedImages.h"
+#include "ScaledPictureCache.h"
 
 ImageToggleButton::ImageToggleButton() : juce::Button (juce::String()) {}
 
@@ -43,13 +44,5 @@ void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool shouldDrawBut
     if (! chosen.isValid())
         return;
 
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-
-    const int pw = chosen.getWidth();
-    const int ph = chosen.getHeight();
-    const auto transform = (pw > 0 && ph > 0)
-                               ? juce::AffineTransform::scale ((float) getWidth() / (float) pw,
-                                                               (float) getHeight() / (float) ph)
-                               : juce::AffineTransform();
-    g.drawImageTransformed (chosen, transform, false);
+    drawScaledPicture (g, chosen, chosen.getBounds(), getLocalBounds().toFloat());
 }

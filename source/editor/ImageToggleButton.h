@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ScaledPictureCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // A switch drawn from pictures: the off picture, the on picture while the toggle state is
 // on, the pressed picture while the mouse holds it down, and darkened copies of all three
-// while the switch (or a parent) is disabled. Each picture is stretched over the button.
+// while the switch (or a parent) is disabled. Each picture is stretched over the button,
+// drawn from a copy resampled once to the button's size (ScaledPictureCache).
 // A missing on or pressed picture falls back to the next one down; a switch without
 // pictures draws nothing. Whether a click toggles, handlers and attachments are the owner's.
 class ImageToggleButton : public juce::Button
@@ -32,5 +37,7 @@ protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
+    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)
 };

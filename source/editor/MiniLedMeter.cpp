@@ -1,9 +1,11 @@
 #include "MiniLedMeter.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float ledGap = 0.5f;
-constexpr float cornerSize = 1.0f;
+constexpr int pixelGap = 1;
 
 const juce::Colour clipLit { 0xF2FF3333 };
 const juce::Colour clipUnlit { 0x38FF3333 };
@@ -25,14 +27,21 @@ juce::Rectangle<float> MiniLedMeter::ledBounds (int led, float width, float heig
     return { 0.0f, height - (float) (led + 1) * ledHeight - ledGap * (float) led, width, ledHeight };
 }
 
+juce::Rectangle<int> MiniLedMeter::ledPixelBounds (int led, int width, int height) noexcept
+{
+    // Cells of equal pitch, each an LED with a one-pixel gap above it (the top cell's gap
+    // lies above the meter); the cell edges are rounded to whole pixels.
+    const double pitch = (double) (height + pixelGap) / (double) numLeds;
+    const int bottom = height - juce::roundToInt ((double) led * pitch);
+    const int top = height - juce::roundToInt ((double) (led + 1) * pitch) + pixelGap;
+    return { 0, top, width, std::max (0, bottom - top) };
+}
+
 void MiniLedMeter::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
     for (int i = 0; i < numLeds; ++i)
     {
-        const auto bounds = ledBounds (i, width, height);
+        const auto bounds = ledPixelBounds (i, getWidth(), getHeight());
         const bool lit = levelDb >= ledThresholdDb (i);
 
         juce::Colour fill = unlit;
@@ -42,9 +51,13 @@ void MiniLedMeter::paint (juce::Graphics& g)
             fill = i >= 24 ? hotLit : normalLit;
 
         g.setColour (fill);
-        g.fillRoundedRectangle (bounds, cornerSize);
+        g.fillRect (bounds);
 
-        g.setColour (lit ? outlineLit : outlineUnlit);
-        g.drawRoundedRectangle (bounds, cornerSize, 1.0f);
+        // A one-pixel rim inside the LED, where there is room for one.
+        if (bounds.getHeight() >= 3 && bounds.getWidth() >= 3)
+        {
+            g.setColour (lit ? outlineLit : outlineUnlit);
+            g.drawRect (bounds, 1);
+        }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/FontResolver.h"
+#include "editor/ScaledPictureCache.h"
 #include "processor/AudioMath.h"
 
 namespace design = ferrovane::design;
@@ -31,8 +32,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     auto M = [s] (float v) { return juce::roundToInt (v * s); };
     const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M ((float) designWidth), M ((float) designHeight) };
 
-    g.drawImage (backgroundImage, face.getX(), face.getY(), face.getWidth(), face.getHeight(),
-                 0, 0, designWidth, designHeight);
+    drawScaledPicture (g, backgroundImage, { 0, 0, designWidth, designHeight }, face.toFloat());
     g.setOpacity (1.0f);
 
     // Display frame and text.
