@@ -3,7 +3,14 @@
 #include "EmbeddedImages.h"
 #include "ScaledPictureCache.h"
 
-ImageToggleButton::ImageToggleButton() : juce::Button (juce::String()) {}
+ImageToggleButton::ImageToggleButton() : juce::Button (juce::String())
+{
+    // A switch is worked with the mouse (or a screen reader's toggle action). It never takes
+    // keyboard focus: a focused button toggles on Return, and a switch drawn from pictures
+    // has no focus ring to show that it would.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
 
 ImageToggleButton::~ImageToggleButton() = default;
 

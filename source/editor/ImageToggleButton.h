@@ -12,6 +12,7 @@
 // drawn from a copy resampled once to the button's size (ScaledPictureCache).
 // A missing on or pressed picture falls back to the next one down; a switch without
 // pictures draws nothing. Whether a click toggles, handlers and attachments are the owner's.
+// It never takes keyboard focus, so no key can work it.
 class ImageToggleButton : public juce::Button
 {
 public:

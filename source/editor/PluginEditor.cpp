@@ -67,6 +67,10 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     inputMeter.setInterceptsMouseClicks (false, false);
     outputMeter.setInterceptsMouseClicks (false, false);
 
+    // A click anywhere on the face leaves the keyboard focus with the window itself, which
+    // handles no keys, instead of passing it on to the first control that would take it.
+    setWantsKeyboardFocus (true);
+
     loadSharedPictures();
     initUiSizeProps();
     readGameRecords();
