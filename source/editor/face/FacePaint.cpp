@@ -39,7 +39,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     if (displayFrameImage.isValid())
     {
         const auto frame = mapDesignRect (design::displayFrame).translated (1, 1);
-        g.drawImage (displayFrameImage, frame.toFloat());
+        drawScaledPicture (g, displayFrameImage, displayFrameImage.getBounds(), frame.toFloat());
     }
 
     const int padX = ferrovane::roundHalfAway (18.0 * s);
@@ -67,12 +67,12 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
         if (lofiPlusOffImage.isValid())
         {
             g.setOpacity (1.0f - k);
-            g.drawImage (lofiPlusOffImage, indicator);
+            drawScaledPicture (g, lofiPlusOffImage, lofiPlusOffImage.getBounds(), indicator);
         }
         if (lofiPlusOnImage.isValid())
         {
             g.setOpacity (k);
-            g.drawImage (lofiPlusOnImage, indicator);
+            drawScaledPicture (g, lofiPlusOnImage, lofiPlusOnImage.getBounds(), indicator);
         }
     }
 
