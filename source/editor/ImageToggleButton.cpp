@@ -3,6 +3,46 @@
 #include "EmbeddedImages.h"
 #include "ScaledPictureCache.h"
 
+namespace
+{
+class SwitchAccessibilityHandler : public juce::AccessibilityHandler
+{
+public:
+    explicit SwitchAccessibilityHandler (ImageToggleButton& switchToWrap)
+        : juce::AccessibilityHandler (switchToWrap,
+                                      switchToWrap.getClickingTogglesState() ? juce::AccessibilityRole::toggleButton
+                                                                             : juce::AccessibilityRole::button,
+                                      actionsFor (switchToWrap)),
+          button (switchToWrap)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        auto state = juce::AccessibilityHandler::getCurrentState();
+        if (button.getClickingTogglesState())
+        {
+            state = state.withCheckable();
+            if (button.getToggleState())
+                state = state.withChecked();
+        }
+        return state;
+    }
+
+private:
+    static juce::AccessibilityActions actionsFor (ImageToggleButton& button)
+    {
+        auto actions = juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                               [&button] { button.triggerClick(); });
+        if (button.getClickingTogglesState())
+            actions.addAction (juce::AccessibilityActionType::toggle, [&button] { button.triggerClick(); });
+        return actions;
+    }
+
+    ImageToggleButton& button;
+};
+} // namespace
+
 ImageToggleButton::ImageToggleButton() : juce::Button (juce::String())
 {
     // A switch is worked with the mouse (or a screen reader's toggle action). It never takes
@@ -28,6 +68,11 @@ void ImageToggleButton::setImages (juce::Image off, juce::Image on, juce::Image 
     onImageDim = makeDarkenedCopy (onImage, disabledDarkening);
     pressedImageDim = makeDarkenedCopy (pressedImage, disabledDarkening);
     repaint();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ImageToggleButton::createAccessibilityHandler()
+{
+    return std::make_unique<SwitchAccessibilityHandler> (*this);
 }
 
 void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)

@@ -35,6 +35,10 @@ public:
     juce::Image pressedImageDim;
 
 protected:
+    // Screen readers meet a switch that toggles as a toggle button (checkable, checked while
+    // on) and one that does not (TAP) as a button; both can be pressed.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:

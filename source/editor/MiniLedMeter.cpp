@@ -16,7 +16,35 @@ const juce::Colour outlineLit { 0x1AFFFFFF };
 const juce::Colour outlineUnlit { 0x0FFFFFFF };
 } // namespace
 
-MiniLedMeter::MiniLedMeter (juce::String meterLabel) : label (std::move (meterLabel)) {}
+MiniLedMeter::MiniLedMeter (juce::String meterLabel) : label (std::move (meterLabel))
+{
+    setTitle (label == "IN" ? "Input level" : label == "OUT" ? "Output level" : label + " level");
+}
+
+juce::String MiniLedMeter::levelText() const
+{
+    auto text = levelDb < ledThresholdDb (0) ? juce::String ("-inf dB") : juce::String (juce::roundToInt (levelDb)) + " dB";
+    return clipped ? text + ", clipped" : text;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> MiniLedMeter::createAccessibilityHandler()
+{
+    class LevelValue : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit LevelValue (const MiniLedMeter& m) : meter (m) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return meter.levelText(); }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        const MiniLedMeter& meter;
+    };
+
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::progressBar, juce::AccessibilityActions(),
+        juce::AccessibilityHandler::Interfaces { std::make_unique<LevelValue> (*this) });
+}
 
 MiniLedMeter::~MiniLedMeter() = default;
 

@@ -15,6 +15,7 @@ class MiniLedMeter : public juce::Component
 public:
     static constexpr int numLeds = 30;
 
+    // The label names the meter for screen readers ("IN" reads as "Input level").
     explicit MiniLedMeter (juce::String meterLabel);
     ~MiniLedMeter() override;
 
@@ -33,6 +34,12 @@ public:
     float levelDb = -100.0f; // kept within -100..0 by the owner
     bool clipped = false;    // lights the top LED
 
+    // What a screen reader reads as the meter's value: the level in whole dB, "-inf dB"
+    // below the lowest LED, with "clipped" added while the clip flag is set.
+    juce::String levelText() const;
+
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MiniLedMeter)
 };
