@@ -414,8 +414,9 @@ void drawBackground (const juce::File& out)
     panel (canvas);
     faceEdges (canvas);
 
+    // Three screws: the bottom-right corner holds the window's resize grip, drawn by the code.
     for (const auto& [x, y, a] : { std::tuple { 30.0f, 30.0f, 0.2f }, std::tuple { 2103.0f, 30.0f, 0.7f },
-                                    std::tuple { 30.0f, 1133.0f, 1.1f }, std::tuple { 2103.0f, 1133.0f, 0.4f } })
+                                    std::tuple { 30.0f, 1133.0f, 1.1f } })
         screw (canvas, x, y, a);
 
     groove (canvas, 212.0f, 60.0f, (float) canvasW - 60.0f);

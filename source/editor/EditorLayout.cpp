@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/FaceResizeCorner.h"
 #include "editor/face/MsInlineEditor.h"
 #include "processor/AudioMath.h"
 
@@ -164,6 +165,7 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
     setResizable (true, true);
     setResizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
     getConstrainer()->setFixedAspectRatio (rules.aspectRatio);
+    FaceResizeCorner::attachTo (*this);
 
     initUiSizeProps();
 
