@@ -414,7 +414,7 @@ void drawBackground (const juce::File& out)
     panel (canvas);
     faceEdges (canvas);
 
-    // Three screws: the bottom-right corner holds the window's resize grip, drawn by the code.
+    // Three screws: the bottom-right corner is left to the window's resize grip.
     for (const auto& [x, y, a] : { std::tuple { 30.0f, 30.0f, 0.2f }, std::tuple { 2103.0f, 30.0f, 0.7f },
                                     std::tuple { 30.0f, 1133.0f, 1.1f } })
         screw (canvas, x, y, a);

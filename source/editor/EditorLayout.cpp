@@ -1,7 +1,6 @@
 #include "PluginEditor.h"
 
 #include "editor/EditorGeometry.h"
-#include "editor/FaceResizeCorner.h"
 #include "editor/face/MsInlineEditor.h"
 #include "processor/AudioMath.h"
 
@@ -165,7 +164,6 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
     setResizable (true, true);
     setResizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
     getConstrainer()->setFixedAspectRatio (rules.aspectRatio);
-    FaceResizeCorner::attachTo (*this);
 
     initUiSizeProps();
 
