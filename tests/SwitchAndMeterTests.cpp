@@ -202,3 +202,50 @@ TEST (MiniLedMeter, ThirtyLedsAndTheirGapsFillTheHeight)
     meter.setBounds (0, 0, 17, 242);
     EXPECT_EQ (opaqueBounds (snapshot (meter), 0), juce::Rectangle<int> (0, 0, 17, 242)) << "nothing drawn outside";
 }
+
+// At every window size the LEDs sit on whole pixels: down the meter's middle column each
+// row is either a gap (nothing drawn) or an LED's own colour, never a blend of the two, the
+// 29 gaps are one pixel each, and no LED is more than a pixel taller than another.
+TEST (MiniLedMeter, LedsFallOnWholePixelsAtEveryWindowSize)
+{
+    // Meter heights at the minimum, initial, design, twice-initial and maximum window sizes.
+    for (const int height : { 61, 109, 242, 218, 363 })
+    {
+        MiniLedMeter meter ("IN");
+        meter.setBounds (0, 0, 8, height);
+        meter.levelDb = -100.0f;
+        const auto image = snapshot (meter);
+
+        std::vector<int> ledRuns;
+        int gapRows = 0, run = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            const auto alpha = image.getPixelAt (4, y).getAlpha();
+            if (alpha == 0)
+            {
+                ++gapRows;
+                EXPECT_GT (run, 0) << "height " << height << ": gap rows follow each other at row " << y;
+                ledRuns.push_back (run);
+                run = 0;
+                continue;
+            }
+            EXPECT_GE (alpha, 0x38) << "height " << height << ": row " << y << " is a blend of LED and gap";
+            ++run;
+        }
+        ledRuns.push_back (run);
+
+        EXPECT_EQ (gapRows, MiniLedMeter::numLeds - 1) << "height " << height;
+        ASSERT_EQ ((int) ledRuns.size(), MiniLedMeter::numLeds) << "height " << height;
+        const auto [shortest, tallest] = std::minmax_element (ledRuns.begin(), ledRuns.end());
+        EXPECT_LE (*tallest - *shortest, 1) << "height " << height;
+
+        // Each LED stays within a pixel of its exact place (the printed scale lines up).
+        for (int i = 0; i < MiniLedMeter::numLeds; ++i)
+        {
+            const auto exact = MiniLedMeter::ledBounds (i, 8.0f, (float) height);
+            const auto pixels = MiniLedMeter::ledPixelBounds (i, 8, height);
+            EXPECT_NEAR ((float) pixels.getBottom(), exact.getBottom(), 1.0f) << "height " << height << ", LED " << i;
+            EXPECT_NEAR ((float) pixels.getY(), exact.getY(), 1.0f) << "height " << height << ", LED " << i;
+        }
+    }
+}

@@ -24,7 +24,20 @@ juce::Font labelFont (float height, bool bold, float tracking)
         return names.contains ("Nimbus Sans") ? juce::String ("Nimbus Sans") : juce::String ("DejaVu Sans");
     }();
 
-    juce::Font font (family, height, bold ? juce::Font::bold : juce::Font::plain);
+    // Sized so that capitals are 0.72 of the height asked for, whatever the family's own
+    // split of its height into ascent and descent.
+    static const float capRatio = []
+    {
+        const juce::Font probe (juce::FontOptions (family, 1000.0f, juce::Font::plain));
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (probe, "H", 0.0f, 0.0f);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        const auto cap = outline.getBounds().getHeight() / 1000.0f;
+        return cap > 0.0f ? cap : 0.72f;
+    }();
+
+    juce::Font font (juce::FontOptions (family, height * 0.72f / capRatio, bold ? juce::Font::bold : juce::Font::plain));
     font.setExtraKerningFactor (tracking);
     return font;
 }
@@ -39,7 +52,11 @@ juce::Path textPath (const juce::String& text, const juce::Font& font, float cen
     glyphs.createPath (path);
 
     const auto bounds = path.getBounds();
-    const auto capHeight = font.getAscent() * 0.72f;
+    juce::GlyphArrangement capital;
+    capital.addLineOfText (font, "H", 0.0f, 0.0f);
+    juce::Path capitalPath;
+    capital.createPath (capitalPath);
+    const auto capHeight = capitalPath.getBounds().getHeight();
     path.applyTransform (juce::AffineTransform::translation (centreX - bounds.getCentreX(),
                                                              centreY + capHeight * 0.5f));
     return path;

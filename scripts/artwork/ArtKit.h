@@ -47,7 +47,8 @@ struct Vec3
 Vec3 lightDirection() noexcept;
 
 // ---------------------------------------------------------------------------------------
-// Fonts: "Nimbus Sans" when installed, else "DejaVu Sans".
+// Fonts: "Nimbus Sans" when installed, else "DejaVu Sans", sized so that capitals are 0.72
+// of the height asked for (labelFont (capHeight / 0.72f, ...) gives that cap height).
 juce::Font labelFont (float height, bool bold, float tracking = 0.0f);
 
 // The outline of a line of text, horizontally centred on centreX with its cap height

@@ -17,6 +17,13 @@ namespace
     constexpr int canvasW = 2133, canvasH = 1163;
     constexpr float pi = juce::MathConstants<float>::pi;
 
+    // Cap heights of the printed text. The window opens at 960 px wide, 0.45 of the canvas:
+    // the smallest text (20 px capitals) is then 9 px tall.
+    constexpr float smallCap = 20.0f;  // legends, scale numbers, maker line
+    constexpr float sectionCap = 20.0f; // section titles
+    constexpr float knobCap = 22.0f;   // labels of the small knobs
+    constexpr float bigCap = 25.0f;    // labels of the big knobs
+
     // Runs a drawing step on a part of the canvas only (sub-images share the pixels), with
     // the shape moved into the part's coordinates. Keeps the mask work local and quick.
     void inRegion (juce::Image& canvas, juce::Rectangle<int> area, const juce::Path& shape,
@@ -164,10 +171,10 @@ namespace
     // Section title with fine rules to either side, centred over a module.
     void sectionTitle (juce::Image& canvas, const juce::String& text, float x0, float x1, float y)
     {
-        const auto font = labelFont (13.0f / 0.72f, true, 0.32f);
+        const auto font = labelFont (sectionCap / 0.72f, true, 0.2f);
         const auto path = textPath (text, font, (x0 + x1) * 0.5f, y);
         const auto b = path.getBounds();
-        printText (canvas, text, 13.0f, 0.32f, { (x0 + x1) * 0.5f, y }, colours::labelDim.brighter (0.25f));
+        printText (canvas, text, sectionCap, 0.2f, { (x0 + x1) * 0.5f, y }, colours::labelDim.brighter (0.35f));
 
         juce::Graphics g (canvas);
         for (const auto& seg : { juce::Range<float> (x0, b.getX() - 16.0f), juce::Range<float> (b.getRight() + 16.0f, x1) })
@@ -277,8 +284,8 @@ namespace
             drawBevel (part, local, 1.0f, juce::Colours::white.withAlpha (0.5f), juce::Colours::black.withAlpha (0.35f), true);
         });
 
-        printText (canvas, "STEREO DELAY", 12.5f, 0.62f, { 1808.0f, 186.0f }, colours::accent.withAlpha (0.85f));
-        printText (canvas, "MOSSGROVE AUDIO", 10.0f, 0.5f, { 1808.0f, 94.0f }, colours::labelDim);
+        printText (canvas, "STEREO DELAY", smallCap, 0.32f, { 1808.0f, 188.0f }, colours::accent.withAlpha (0.9f));
+        printText (canvas, "MOSSGROVE AUDIO", smallCap, 0.26f, { 1808.0f, 96.0f }, colours::labelDim.brighter (0.3f));
     }
 
     void timeSection (juce::Image& canvas)
@@ -292,8 +299,8 @@ namespace
             well (canvas, slot, juce::Colour (0xff050608), 3.0f);
         }
 
-        printText (canvas, "IN", 13.0f, 0.14f, { 178.6f, 628.0f }, colours::label.withAlpha (0.9f));
-        printText (canvas, "OUT", 13.0f, 0.14f, { 255.8f, 628.0f }, colours::label.withAlpha (0.9f));
+        printText (canvas, "IN", smallCap, 0.1f, { 178.6f, 636.0f }, colours::label.withAlpha (0.9f));
+        printText (canvas, "OUT", smallCap, 0.1f, { 255.8f, 636.0f }, colours::label.withAlpha (0.9f));
 
         // dB scale between the ladders, at the centres of the LEDs that light at each mark.
         const auto ledHeight = (242.0f - 14.5f) / 30.0f;
@@ -301,12 +308,12 @@ namespace
         for (const auto& [led, text] : marks)
         {
             const auto y = 360.0f + 242.0f - ((float) led + 0.5f) * ledHeight - 0.5f * (float) led;
-            printText (canvas, text, 9.5f, 0.05f, { 217.0f, y }, colours::labelDim, false);
+            printText (canvas, text, smallCap, 0.02f, { 217.0f, y }, colours::labelDim.brighter (0.3f), false);
         }
 
         // Big knobs of the top row: collar, scale and label above.
         knobSurround (canvas, { 399, 318, 265, 265 }, 11, 7.0f, 13.0f);
-        printText (canvas, "TIME", 17.0f, 0.2f, { 531.5f, 268.0f }, colours::label);
+        printText (canvas, "TIME", bigCap, 0.16f, { 531.5f, 266.0f }, colours::label);
 
         // Display: a deep well round the frame picture.
         juce::Path display;
@@ -314,12 +321,15 @@ namespace
         well (canvas, display, juce::Colour (0xff07090c), 5.0f);
 
         knobSurround (canvas, { 1324, 321, 259, 259 }, 11, 7.0f, 13.0f, { { 1.0f / 1.1f, 1.0f, juce::Colour (0xffff3b30) } });
-        printText (canvas, "FEEDBACK", 17.0f, 0.2f, { 1453.5f, 268.0f }, colours::label);
+        printText (canvas, "FEEDBACK", bigCap, 0.16f, { 1453.5f, 266.0f }, colours::label);
+
+        // The ping-pong switch is too small to carry its own legend: it is printed above it.
+        printText (canvas, "PING-PONG", smallCap, 0.12f, { 1147.0f, 294.0f }, colours::label.withAlpha (0.9f));
 
         knobSurround (canvas, { 1694, 320, 263, 263 }, 11, 7.0f, 13.0f);
-        printText (canvas, "MIX", 17.0f, 0.2f, { 1825.5f, 268.0f }, colours::label);
-        printText (canvas, "DRY", 10.0f, 0.2f, { 1714.0f, 585.0f }, colours::labelDim);
-        printText (canvas, "WET", 10.0f, 0.2f, { 1937.0f, 585.0f }, colours::labelDim);
+        printText (canvas, "MIX", bigCap, 0.16f, { 1825.5f, 266.0f }, colours::label);
+        printText (canvas, "DRY", smallCap, 0.12f, { 1716.0f, 604.0f }, colours::labelDim.brighter (0.3f));
+        printText (canvas, "WET", smallCap, 0.12f, { 1935.0f, 604.0f }, colours::labelDim.brighter (0.3f));
     }
 
     void bottomSection (juce::Image& canvas)
@@ -339,8 +349,8 @@ namespace
         // Filter pair with the link knob between them, joined by a fine engraved rule.
         knobSurround (canvas, { 104, 888, 119, 119 }, 9, 4.0f, 8.0f);
         knobSurround (canvas, { 369, 887, 119, 119 }, 9, 4.0f, 8.0f);
-        printText (canvas, "HPF", 14.0f, 0.2f, { 163.5f, 1044.0f }, colours::label);
-        printText (canvas, "LPF", 14.0f, 0.2f, { 428.5f, 1044.0f }, colours::label);
+        printText (canvas, "HPF", knobCap, 0.14f, { 163.5f, 1046.0f }, colours::label);
+        printText (canvas, "LPF", knobCap, 0.14f, { 428.5f, 1046.0f }, colours::label);
 
         {
             juce::Graphics g (canvas);
@@ -356,7 +366,7 @@ namespace
         juce::Path linkSeat;
         linkSeat.addEllipse (297.0f - 31.5f, 935.0f - 31.5f, 63.0f, 63.0f);
         well (canvas, linkSeat, juce::Colour (0xff0b0d10), 2.5f);
-        printText (canvas, "LINK", 11.0f, 0.2f, { 297.0f, 988.0f }, colours::labelDim);
+        printText (canvas, "LINK", smallCap, 0.12f, { 297.0f, 992.0f }, colours::labelDim.brighter (0.3f));
 
         // Duck: an engraved sketch of the repeats dipping under the dry signal.
         {
@@ -377,17 +387,23 @@ namespace
 
         // LoFi: the amount knob is drawn 3 left and 2 up of its rectangle.
         knobSurround (canvas, { 628, 894, 121, 121 }, 9, 4.0f, 8.0f);
-        printText (canvas, "AMOUNT", 14.0f, 0.2f, { 688.5f, 1044.0f }, colours::label);
+        printText (canvas, "AMOUNT", knobCap, 0.14f, { 688.5f, 1046.0f }, colours::label);
+
+        // The LoFi switch's legend, printed below it (the switch itself is a lamp button).
+        printText (canvas, "LO-FI", smallCap, 0.12f, { 603.0f, 856.0f }, colours::label.withAlpha (0.9f));
 
         // Stereo: width knob with the X-Wide range marked, and the L/R offset knob.
         knobSurround (canvas, { 1449, 814, 253, 253 }, 11, 7.0f, 13.0f, { { 0.75f, 1.0f, colours::amber } });
-        printText (canvas, "WIDTH", 17.0f, 0.2f, { 1575.5f, 1100.0f }, colours::label);
+        printText (canvas, "WIDTH", bigCap, 0.16f, { 1575.5f, 1102.0f }, colours::label);
+
+        // The X-Wide switch's legend, printed above it.
+        printText (canvas, "X-WIDE", smallCap, 0.12f, { 1171.5f, 874.0f }, colours::label.withAlpha (0.9f));
 
         knobSurround (canvas, { 1190, 973, 99, 99 }, 7, 4.0f, 7.0f);
-        printText (canvas, "L/R OFFSET", 12.0f, 0.16f, { 1239.5f, 1100.0f }, colours::label);
+        printText (canvas, "L/R OFFSET", smallCap, 0.1f, { 1239.5f, 1102.0f }, colours::label);
 
         knobSurround (canvas, { 1895, 904, 119, 119 }, 9, 4.0f, 8.0f);
-        printText (canvas, "GAIN", 14.0f, 0.2f, { 1954.5f, 1044.0f }, colours::label);
+        printText (canvas, "GAIN", knobCap, 0.14f, { 1954.5f, 1046.0f }, colours::label);
     }
 } // namespace
 
@@ -398,8 +414,9 @@ void drawBackground (const juce::File& out)
     panel (canvas);
     faceEdges (canvas);
 
+    // Three screws: the bottom-right corner is left to the window's resize grip.
     for (const auto& [x, y, a] : { std::tuple { 30.0f, 30.0f, 0.2f }, std::tuple { 2103.0f, 30.0f, 0.7f },
-                                    std::tuple { 30.0f, 1133.0f, 1.1f }, std::tuple { 2103.0f, 1133.0f, 0.4f } })
+                                    std::tuple { 30.0f, 1133.0f, 1.1f } })
         screw (canvas, x, y, a);
 
     groove (canvas, 212.0f, 60.0f, (float) canvasW - 60.0f);

@@ -85,12 +85,17 @@ namespace
         // Content: marker at the left, legend centred in the remaining space.
         const auto shift = pressed ? 0.6f * scale : 0.0f;
         auto content = cap.translated (shift, shift);
-        const auto markerSize = content.getHeight() * 0.36f;
+        // A switch without a legend (its label is printed on the panel) is a lamp button:
+        // a larger lamp in the middle of the cap.
+        const bool lampOnly = spec.legend.isEmpty();
+        const auto markerSize = content.getHeight() * (lampOnly ? 0.46f : 0.36f);
         float legendLeft = content.getX() + content.getHeight() * 0.22f;
 
         if (spec.marker != Marker::none)
         {
-            const juce::Point<float> c (content.getX() + content.getHeight() * 0.52f, content.getCentreY());
+            const auto markerX = spec.marker == Marker::power ? 0.44f : 0.52f;
+            const juce::Point<float> c (lampOnly ? content.getCentreX() : content.getX() + content.getHeight() * markerX,
+                                        content.getCentreY());
             legendLeft = c.x + markerSize * 0.8f;
 
             if (spec.marker == Marker::led)
@@ -129,6 +134,9 @@ namespace
             }
         }
 
+        if (lampOnly)
+            return;
+
         const auto capHeight = spec.legendScale * H;
         const auto font = labelFont (capHeight / 0.72f, true, spec.tracking);
         const auto centreX = (legendLeft + content.getRight() - content.getHeight() * 0.22f) * 0.5f;
@@ -166,61 +174,61 @@ namespace
             savePng (button (w, h, (float) w, (float) h, spec, states[i]), out, stem + suffixes[i] + ".png");
     }
 
-    // LoFi+ indicator: a small glass window whose legend glows violet when LoFi+ is engaged.
+    // The LoFi+ indicator: a lamp, not a button. A flat, recessed plate holds a round
+    // jewel lamp and the printed legend; the lamp and the legend light up violet. The
+    // window cross-fades the off and on pictures with the LoFi amount.
     juce::Image lofiPlusIndicator (bool on)
     {
         const float W = 122, H = 64;
         auto image = newImage ((int) W, (int) H);
 
-        juce::Path seat;
-        seat.addRoundedRectangle (0.5f, 0.5f, W - 1, H - 1, 12.0f);
-        drawWell (image, seat, juce::Colour (0xff05070a), 3.0f);
+        juce::Path plate;
+        plate.addRoundedRectangle (1.0f, 1.0f, W - 2, H - 2, 9.0f);
+        drawWell (image, plate, juce::Colour (0xff07090c), 2.0f);
 
-        const auto glass = juce::Rectangle<float> (0, 0, W, H).reduced (5.0f);
-        juce::Path glassPath;
-        glassPath.addRoundedRectangle (glass, 8.0f);
+        // Jewel lamp in a dark bezel.
+        const juce::Point<float> c (20.0f, H * 0.5f);
+        const float r = 10.0f;
+        juce::Path bezel, lamp;
+        bezel.addEllipse (c.x - r - 3.0f, c.y - r - 3.0f, 2 * (r + 3.0f), 2 * (r + 3.0f));
+        lamp.addEllipse (c.x - r, c.y - r, 2 * r, 2 * r);
+        fillMask (image, pathMask (bezel, (int) W, (int) H), juce::Colour (0xff030406));
+        drawBevel (image, bezel, 1.2f, juce::Colours::white.withAlpha (0.12f), juce::Colours::black.withAlpha (0.6f), false);
+
+        if (on)
+            drawGlow (image, lamp, colours::violet.withAlpha (0.95f), 9.0f);
 
         {
             juce::Graphics g (image);
-            g.setGradientFill (juce::ColourGradient (on ? juce::Colour (0xff1a0f28) : juce::Colour (0xff0b0e13), glass.getCentreX(), glass.getCentreY(),
-                                                     on ? juce::Colour (0xff0a0710) : juce::Colour (0xff06080b), glass.getX(), glass.getY(), true));
-            g.fillPath (glassPath);
+            const auto glass = on ? colours::violet : juce::Colour (0xff2a1f36);
+            g.setGradientFill (juce::ColourGradient (on ? juce::Colour (0xfffbf2ff) : glass.brighter (0.5f), c.x - r * 0.35f, c.y - r * 0.4f,
+                                                     glass, c.x + r, c.y + r, true));
+            g.fillPath (lamp);
         }
 
-        drawBevel (image, glassPath, 2.0f, juce::Colours::white.withAlpha (0.06f), juce::Colours::black.withAlpha (0.6f), false);
-
-        const auto font = labelFont (22.0f / 0.72f * 0.82f, true, 0.04f);
-        auto legend = textPath ("LO-FI+", font, glass.getCentreX(), glass.getCentreY());
+        // Printed legend, 20 design px capitals in the 72 px tall rectangle the picture fills.
+        const auto capHeight = 20.0f * H / 72.0f;
+        const auto font = labelFont (capHeight / 0.72f, true, 0.0f);
+        auto legend = textPath ("LO-FI+", font, (c.x + r + 3.0f + W - 4.0f) * 0.5f, H * 0.5f);
 
         if (on)
         {
-            drawGlow (image, legend, colours::violet.withAlpha (0.9f), 9.0f);
-            drawGlow (image, legend, colours::violet.withAlpha (0.8f), 3.0f);
+            drawGlow (image, legend, colours::violet.withAlpha (0.7f), 4.0f);
             juce::Graphics g (image);
-            g.setColour (juce::Colour (0xfff4e6ff));
+            g.setColour (juce::Colour (0xfff1e2ff));
             g.fillPath (legend);
         }
         else
         {
-            // Unlit: the legend is a dark print with a faint lit lower edge.
-            drawShadow (image, legend, juce::Colours::white.withAlpha (0.07f), 0.5f, 0.0f, 0.8f);
+            drawShadow (image, legend, juce::Colours::black.withAlpha (0.85f), 0.8f, 0.0f, 0.9f);
             juce::Graphics g (image);
-            g.setColour (juce::Colour (0xff2a313b));
+            g.setColour (colours::legendOff);
             g.fillPath (legend);
         }
-
-        // Glass reflection over the upper half.
-        paintMasked (image, pathMask (glassPath, (int) W, (int) H), [&] (juce::Graphics& g)
-        {
-            g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.07f), 0, glass.getY(),
-                                                     juce::Colours::white.withAlpha (0.0f), 0, glass.getCentreY(), false));
-            g.fillRect (glass.withHeight (glass.getHeight() * 0.5f));
-        });
 
         return image;
     }
 
-    // The bezel and glass of the main display; the code writes the time over the glass.
     juce::Image displayFrame()
     {
         const float W = 488, H = 100;
@@ -273,21 +281,26 @@ void drawSwitches (const juce::File& out)
     const juce::StringArray lower { "_off", "_on", "_pressed" };
     const juce::StringArray upper { "_OFF", "_ON", "_pressed" };
 
-    buttonSet (out, "Ferrovane_Switch_PingPong", lower, 82, 26, { "PING-PONG", Marker::led, 0.33f, 0.0f });
-    buttonSet (out, "Ferrovane_Switch_LoFi", lower, 77, 23, { "LO-FI", Marker::led, 0.34f, 0.06f });
-    buttonSet (out, "Ferrovane_Switch_Duck", lower, 132, 41, { "DUCK", Marker::led, 0.32f, 0.10f });
-    buttonSet (out, "Ferrovane_btn_ms", lower, 134, 43, { "ms", Marker::led, 0.36f, 0.04f });
-    buttonSet (out, "Ferrovane_btn_TAP", lower, 129, 76, { "TAP", Marker::none, 0.26f, 0.12f });
-    buttonSet (out, "Ferrovane_Power", upper, 199, 70, { "POWER", Marker::power, 0.24f, 0.10f });
+    // Legend cap heights are given per height of the rectangle the picture is stretched
+    // into: at least 20 design px (9 px at the initial window size). The three small
+    // switches are too small for a legend that size; theirs are printed on the panel.
+    auto perRect = [] (float capHeight, float rectHeight) { return capHeight / rectHeight; };
+
+    buttonSet (out, "Ferrovane_Switch_PingPong", lower, 82, 26, { {}, Marker::led });
+    buttonSet (out, "Ferrovane_Switch_LoFi", lower, 77, 23, { {}, Marker::led });
+    buttonSet (out, "Ferrovane_Switch_Duck", lower, 132, 41, { "DUCK", Marker::led, perRect (21.0f, 56.0f), 0.06f });
+    buttonSet (out, "Ferrovane_btn_ms", lower, 134, 43, { "ms", Marker::led, perRect (24.0f, 42.0f), 0.02f });
+    buttonSet (out, "Ferrovane_btn_TAP", lower, 129, 76, { "TAP", Marker::none, perRect (22.0f, 76.0f), 0.1f });
+    buttonSet (out, "Ferrovane_Power", upper, 199, 70, { "POWER", Marker::power, perRect (20.0f, 62.0f), 0.0f });
 
     // X-Wide: the pressed picture is a little smaller; the look stretches it to the button.
-    const ButtonSpec xwide { "X-WIDE", Marker::led, 0.34f, 0.04f };
+    const ButtonSpec xwide { {}, Marker::led };
     savePng (button (76, 24, 76, 24, xwide, State::off), out, "Ferrovane_Switch_xwide_off.png");
     savePng (button (76, 24, 76, 24, xwide, State::on), out, "Ferrovane_Switch_xwide_on.png");
     savePng (button (73, 22, 73, 22, xwide, State::pressed), out, "Ferrovane_Switch_xwide_pressed.png");
 
     // HOST: its "on" picture is drawn at a larger pixel size from the same design.
-    const ButtonSpec host { "HOST", Marker::led, 0.32f, 0.10f };
+    const ButtonSpec host { "HOST", Marker::led, perRect (20.0f, 45.0f), 0.0f };
     savePng (button (144, 45, 144, 45, host, State::off), out, "Ferrovane_btn_HOST_off.png");
     savePng (button (600, 187, 144, 45, host, State::on), out, "Ferrovane_btn_HOST_on.png");
     savePng (button (144, 45, 144, 45, host, State::pressed), out, "Ferrovane_btn_HOST_pressed.png");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds every picture in resources/ from the drawing code in this folder.
-# Needs JUCE (juce-modules-source), the fonts "Nimbus Sans" (fonts-urw-base35) and
+# Builds on the vendored JUCE (third_party/JUCE); needs the fonts "Nimbus Sans" (fonts-urw-base35) and
 # "DejaVu Sans" (fonts-dejavu-core), and optipng for the final lossless squeeze.
 set -euo pipefail
 
@@ -9,7 +9,7 @@ repo="$(cd "$here/../.." && pwd)"
 build="${ARTWORK_BUILD_DIR:-$repo/build-artwork}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build"
+cmake --build "$build" -j3
 "$build/FerrovaneArtwork_artefacts/Release/FerrovaneArtwork" "$repo/resources" "$@"
 
 if command -v optipng > /dev/null; then

@@ -5,20 +5,29 @@
 
 namespace
 {
-struct StandIn
+struct DesignFamily
 {
-    const char* wanted;
-    std::initializer_list<const char*> candidates;
+    const char* name;
+    // Cap height over ascent + descent of the family as designed (its own font tables):
+    // Helvetica Neue 714 / (952 + 213), Helvetica 717 / (770 + 230), Arial 1467 / (1854 + 434).
+    float capHeightRatio;
+    // Families with the same glyph shapes and advance widths, best first.
+    std::initializer_list<const char*> standIns;
 };
 
-// Metric-compatible families, best first.
-const StandIn standIns[] {
-    { "Helvetica Neue", { "Nimbus Sans", "Nimbus Sans L", "Helvetica", "Liberation Sans", "Arimo" } },
-    { "Helvetica", { "Nimbus Sans", "Nimbus Sans L", "Liberation Sans", "Arimo" } },
-    { "Arial", { "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L" } },
+const DesignFamily designFamilies[] {
+    { "Helvetica Neue", 714.0f / 1165.0f, { "Nimbus Sans", "Nimbus Sans L", "Helvetica", "Liberation Sans", "Arimo" } },
+    { "Helvetica", 717.0f / 1000.0f, { "Nimbus Sans", "Nimbus Sans L", "Liberation Sans", "Arimo" } },
+    { "Arial", 1467.0f / 2288.0f, { "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L" } },
 };
 
-constexpr const char* symbolCandidates[] { "DejaVu Sans", "Noto Sans Symbols", "Noto Sans Symbols 2" };
+const DesignFamily* findDesignFamily (const juce::String& name)
+{
+    for (const auto& family : designFamilies)
+        if (name.equalsIgnoreCase (family.name))
+            return &family;
+    return nullptr;
+}
 
 struct FontCache
 {
@@ -26,7 +35,7 @@ struct FontCache
     juce::StringArray installed;
     bool scanned = false;
     std::map<juce::String, juce::String> resolved;
-    std::map<std::pair<juce::String, juce::juce_wchar>, bool> glyphPresent;
+    std::map<juce::String, float> correction;
 
     bool isInstalled (const juce::String& family)
     {
@@ -54,18 +63,17 @@ juce::String resolveUncached (FontCache& c, const juce::String& wanted)
     if (c.isInstalled (wanted))
         return wanted;
 
-    for (const auto& standIn : standIns)
-        if (wanted.equalsIgnoreCase (standIn.wanted))
-            for (const auto* candidate : standIn.candidates)
-                if (c.isInstalled (candidate))
-                    return candidate;
+    if (const auto* family = findDesignFamily (wanted))
+        for (const auto* candidate : family->standIns)
+            if (c.isInstalled (candidate))
+                return candidate;
 
     return defaultSans;
 }
 
-juce::String typefaceKey (const juce::Typeface& typeface)
+juce::Font plainFont (const juce::String& family, float height, int styleFlags)
 {
-    return typeface.getName() + "\n" + typeface.getStyle();
+    return juce::Font (juce::FontOptions (family, height, styleFlags));
 }
 } // namespace
 
@@ -83,19 +91,48 @@ juce::String FontResolver::resolveFamily (const juce::String& wantedFamily)
     return family;
 }
 
-juce::Font FontResolver::makeFont (const juce::String& wantedFamily, float height, int styleFlags)
+float FontResolver::capHeightRatio (const juce::Font& font)
 {
-    return juce::Font (juce::FontOptions (resolveFamily (wantedFamily), height, styleFlags));
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, "H", 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+
+    const float height = font.getHeight();
+    const float cap = outline.getBounds().getHeight();
+    return (height > 0.0f && cap > 0.0f) ? cap / height : 0.0f;
 }
 
-juce::Font FontResolver::makeFontForText (const juce::String& wantedFamily, float height,
-                                          int styleFlags, const juce::String& text)
+float FontResolver::heightCorrection (const juce::String& wantedFamily)
 {
-    auto font = makeFont (wantedFamily, height, styleFlags);
-    if (hasGlyphsFor (font, text))
-        return font;
+    const auto resolved = resolveFamily (wantedFamily);
+    const auto* design = findDesignFamily (wantedFamily);
+    if (design == nullptr || resolved == wantedFamily)
+        return 1.0f;
 
-    return juce::Font (juce::FontOptions (symbolFamily(), height, styleFlags));
+    auto& c = cache();
+    const juce::ScopedLock sl (c.lock);
+
+    auto known = c.correction.find (wantedFamily);
+    if (known == c.correction.end())
+    {
+        // Measured large so that hinting and rounding do not enter.
+        const float measured = capHeightRatio (plainFont (resolved, 1000.0f, juce::Font::plain));
+        const float factor = measured > 0.0f ? design->capHeightRatio / measured : 1.0f;
+        known = c.correction.emplace (wantedFamily, factor).first;
+    }
+    return known->second;
+}
+
+juce::Font FontResolver::makeFont (const juce::String& wantedFamily, float designHeight, int styleFlags)
+{
+    return plainFont (resolveFamily (wantedFamily), designHeight * heightCorrection (wantedFamily), styleFlags);
+}
+
+juce::Font FontResolver::makeFontForText (const juce::String& wantedFamily, float designHeight,
+                                          int styleFlags, const juce::String&)
+{
+    return makeFont (wantedFamily, designHeight, styleFlags);
 }
 
 bool FontResolver::hasGlyphsFor (const juce::Font& font, const juce::String& text)
@@ -104,41 +141,16 @@ bool FontResolver::hasGlyphsFor (const juce::Font& font, const juce::String& tex
     if (typeface == nullptr)
         return false;
 
-    auto& c = cache();
-    const juce::ScopedLock sl (c.lock);
-    const auto key = typefaceKey (*typeface);
-
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto ch = p.getAndAdvance();
         if (juce::CharacterFunctions::isWhitespace (ch) || ch < 0x20)
             continue;
 
-        const auto entry = std::make_pair (key, ch);
-        auto known = c.glyphPresent.find (entry);
-        if (known == c.glyphPresent.end())
-        {
-            // The typeface's own character map, not a fallback font's.
-            const auto glyph = typeface->getNominalGlyphForCodepoint (ch);
-            const bool present = glyph.has_value() && *glyph != 0;
-            known = c.glyphPresent.emplace (entry, present).first;
-        }
-
-        if (! known->second)
+        // The typeface's own character map, not a fallback font's.
+        const auto glyph = typeface->getNominalGlyphForCodepoint (ch);
+        if (! glyph.has_value() || *glyph == 0)
             return false;
     }
-
     return true;
-}
-
-juce::String FontResolver::symbolFamily()
-{
-    auto& c = cache();
-    {
-        const juce::ScopedLock sl (c.lock);
-        for (const auto* candidate : symbolCandidates)
-            if (c.isInstalled (candidate))
-                return candidate;
-    }
-    return juce::Font::getDefaultSansSerifFontName();
 }

@@ -1,5 +1,6 @@
 #include "ImageKnobLookAndFeel.h"
 
+#include "ScaledPictureCache.h"
 #include "processor/AudioMath.h"
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 namespace
 {
 // Draws a picture fitted into the knob's bounds (times scale), centred on (cx, cy) and,
-// when rotate is set, turned by angle about its centre.
+// when rotate is set, turned by angle about its centre. The picture is resampled once to
+// its drawn size; only the turn is left to the paint.
 void drawCentredPicture (juce::Graphics& g, const juce::Image& picture, float scale, float alpha,
                          float cx, float cy, int width, int height, bool rotate, float angle)
 {
@@ -21,11 +23,18 @@ void drawCentredPicture (juce::Graphics& g, const juce::Image& picture, float sc
     const auto ph = (float) picture.getHeight();
     const float fit = std::max (0.0001f, std::min ((float) width / pw, (float) height / ph) * scale);
 
-    auto transform = juce::AffineTransform::translation (-pw * 0.5f, -ph * 0.5f).scaled (fit);
-    if (rotate)
-        transform = transform.rotated (angle);
+    // Whole pixels, centred on the knob's centre.
+    const float w = std::max (1.0f, std::round (pw * fit));
+    const float h = std::max (1.0f, std::round (ph * fit));
 
-    g.drawImageTransformed (picture, transform.translated (cx, cy), false);
+    if (rotate)
+    {
+        drawScaledPicture (g, picture, picture.getBounds(), { -w * 0.5f, -h * 0.5f, w, h },
+                           juce::AffineTransform::rotation (angle).translated (cx, cy));
+        return;
+    }
+
+    drawScaledPicture (g, picture, picture.getBounds(), { std::round (cx - w * 0.5f), std::round (cy - h * 0.5f), w, h });
 }
 
 juce::uint8 alphaByte (float alpha)
@@ -87,7 +96,8 @@ void ImageKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
         const int left = (int) (cx - (float) side * 0.5f + frameOffset.x * k);
         const int top = (int) (cy - (float) side * 0.5f + frameOffset.y * k);
 
-        g.drawImage (knobImage, left, top, side, side, srcX, srcY, frame, frame);
+        drawScaledPicture (g, knobImage, { srcX, srcY, frame, frame },
+                           juce::Rectangle<int> (left, top, side, side).toFloat());
     }
     else
     {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ScaledPictureCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // Draws a knob from pictures: either a vertical (or horizontal) filmstrip whose frame is
 // chosen from the knob's position, or a single picture turned with the position. Two
@@ -8,8 +12,8 @@
 // and a dimmed look lays a dark disc over the whole knob.
 //
 // The settings are plain members: the editor fills them and repaints the knobs that use
-// the look. Pictures are shared juce::Image handles; the look never decodes or scales them
-// itself. A look without knobImage draws a magenta ring with an upward tick so that a
+// the look. Pictures are shared juce::Image handles; the look never decodes them, and draws
+// copies resampled once per drawn size (ScaledPictureCache), which it holds a share of. A look without knobImage draws a magenta ring with an upward tick so that a
 // missing picture is obvious.
 class ImageKnobLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -52,5 +56,7 @@ public:
     bool dimmed = false;
 
 private:
+    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageKnobLookAndFeel)
 };

@@ -1,8 +1,56 @@
 #include "ImageToggleButton.h"
 
 #include "EmbeddedImages.h"
+#include "ScaledPictureCache.h"
 
-ImageToggleButton::ImageToggleButton() : juce::Button (juce::String()) {}
+namespace
+{
+class SwitchAccessibilityHandler : public juce::AccessibilityHandler
+{
+public:
+    explicit SwitchAccessibilityHandler (ImageToggleButton& switchToWrap)
+        : juce::AccessibilityHandler (switchToWrap,
+                                      switchToWrap.getClickingTogglesState() ? juce::AccessibilityRole::toggleButton
+                                                                             : juce::AccessibilityRole::button,
+                                      actionsFor (switchToWrap)),
+          button (switchToWrap)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        auto state = juce::AccessibilityHandler::getCurrentState();
+        if (button.getClickingTogglesState())
+        {
+            state = state.withCheckable();
+            if (button.getToggleState())
+                state = state.withChecked();
+        }
+        return state;
+    }
+
+private:
+    static juce::AccessibilityActions actionsFor (ImageToggleButton& button)
+    {
+        auto actions = juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                               [&button] { button.triggerClick(); });
+        if (button.getClickingTogglesState())
+            actions.addAction (juce::AccessibilityActionType::toggle, [&button] { button.triggerClick(); });
+        return actions;
+    }
+
+    ImageToggleButton& button;
+};
+} // namespace
+
+ImageToggleButton::ImageToggleButton() : juce::Button (juce::String())
+{
+    // A switch is worked with the mouse (or a screen reader's toggle action). It never takes
+    // keyboard focus: a focused button toggles on Return, and a switch drawn from pictures
+    // has no focus ring to show that it would.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
 
 ImageToggleButton::~ImageToggleButton() = default;
 
@@ -20,6 +68,11 @@ void ImageToggleButton::setImages (juce::Image off, juce::Image on, juce::Image 
     onImageDim = makeDarkenedCopy (onImage, disabledDarkening);
     pressedImageDim = makeDarkenedCopy (pressedImage, disabledDarkening);
     repaint();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ImageToggleButton::createAccessibilityHandler()
+{
+    return std::make_unique<SwitchAccessibilityHandler> (*this);
 }
 
 void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
@@ -43,13 +96,5 @@ void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool shouldDrawBut
     if (! chosen.isValid())
         return;
 
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-
-    const int pw = chosen.getWidth();
-    const int ph = chosen.getHeight();
-    const auto transform = (pw > 0 && ph > 0)
-                               ? juce::AffineTransform::scale ((float) getWidth() / (float) pw,
-                                                               (float) getHeight() / (float) ph)
-                               : juce::AffineTransform();
-    g.drawImageTransformed (chosen, transform, false);
+    drawScaledPicture (g, chosen, chosen.getBounds(), getLocalBounds().toFloat());
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "ScaledPictureCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // A switch drawn from pictures: the off picture, the on picture while the toggle state is
 // on, the pressed picture while the mouse holds it down, and darkened copies of all three
-// while the switch (or a parent) is disabled. Each picture is stretched over the button.
+// while the switch (or a parent) is disabled. Each picture is stretched over the button,
+// drawn from a copy resampled once to the button's size (ScaledPictureCache).
 // A missing on or pressed picture falls back to the next one down; a switch without
 // pictures draws nothing. Whether a click toggles, handlers and attachments are the owner's.
+// It never takes keyboard focus, so no key can work it.
 class ImageToggleButton : public juce::Button
 {
 public:
@@ -29,8 +35,14 @@ public:
     juce::Image pressedImageDim;
 
 protected:
+    // Screen readers meet a switch that toggles as a toggle button (checkable, checked while
+    // on) and one that does not (TAP) as a button; both can be pressed.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
+    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)
 };

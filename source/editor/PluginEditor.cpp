@@ -68,6 +68,10 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     inputMeter.setInterceptsMouseClicks (false, false);
     outputMeter.setInterceptsMouseClicks (false, false);
 
+    // A click anywhere on the face leaves the keyboard focus with the window itself, which
+    // handles no keys, instead of passing it on to the first control that would take it.
+    setWantsKeyboardFocus (true);
+
     loadSharedPictures();
     initUiSizeProps();
     readGameRecords();
@@ -356,19 +360,29 @@ void FerrovaneAudioProcessorEditor::createAttachments()
     auto& tree = audioProcessor.apvts;
 
     // A parameter missing from the tree gets no attachment.
+    // A control is named for screen readers after its parameter.
     auto attachSlider = [&tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
     {
-        if (tree.getParameter (parameterId) == nullptr)
+        auto* parameter = tree.getParameter (parameterId);
+        if (parameter == nullptr)
             return nullptr;
+        slider.setTitle (parameter->getName (64));
         return std::make_unique<SliderAttachment> (tree, parameterId, slider);
     };
 
     auto attachButton = [&tree] (const char* parameterId, juce::Button& button) -> std::unique_ptr<ButtonAttachment>
     {
-        if (tree.getParameter (parameterId) == nullptr)
+        auto* parameter = tree.getParameter (parameterId);
+        if (parameter == nullptr)
             return nullptr;
+        button.setTitle (parameter->getName (64));
         return std::make_unique<ButtonAttachment> (tree, parameterId, button);
     };
+
+    filterLinkKnob.setTitle ("Filter link");
+    hostModeButton.setTitle ("Host tempo sync");
+    msModeButton.setTitle ("Milliseconds");
+    tapButton.setTitle ("Tap tempo");
 
     timeAttachment = attachSlider (ParamIds::time, timeKnob);
     feedbackAttachment = attachSlider (ParamIds::feedback, feedbackKnob);

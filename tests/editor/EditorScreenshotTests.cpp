@@ -51,7 +51,8 @@ TEST_F (EditorTest, ScreenshotsAtInitialMinimumAndMaximumSizeAndWithPowerOff)
         int w, h;
         const char* name;
     };
-    for (const auto& size : { Size { 533, 291, "editor-minimum-533x291.png" }, Size { 3200, 1744, "editor-maximum-3200x1744.png" } })
+    for (const auto& size : { Size { 533, 291, "editor-minimum-533x291.png" }, Size { 1920, 1047, "editor-1920x1047.png" },
+                              Size { 3200, 1744, "editor-maximum-3200x1744.png" } })
     {
         e.setSize (size.w, size.h);
         writePng (e.createComponentSnapshot (e.getLocalBounds()), size.name);

@@ -4,6 +4,7 @@
 #include "TextMeasure.h"
 #include "editor/EditorGeometry.h"
 #include "editor/FontResolver.h"
+#include "editor/ScaledPictureCache.h"
 #include "processor/AudioMath.h"
 #include "processor/ParameterIds.h"
 
@@ -71,8 +72,7 @@ void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
 void FerrovaneAudioProcessorEditor::paintBackground (juce::Graphics& g, juce::Rectangle<int> face)
 {
-    g.drawImage (backgroundImage, face.getX(), face.getY(), face.getWidth(), face.getHeight(),
-                 0, 0, designWidth, designHeight);
+    drawScaledPicture (g, backgroundImage, { 0, 0, designWidth, designHeight }, face.toFloat());
     g.setOpacity (1.0f);
 }
 
