@@ -96,7 +96,11 @@ bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
     if (folder.getFullPathName().isEmpty() || ! folder.exists())
         folder.createDirectory();
 
-    const auto xml = apvts.copyState().createXml();
+    std::unique_ptr<juce::XmlElement> xml;
+    {
+        const juce::ScopedLock undo (undoLock); // copying flushes through the undo manager
+        xml = apvts.copyState().createXml();
+    }
     if (xml == nullptr)
         return false;
 
@@ -146,6 +150,7 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     {
         // A host restore on another thread swaps the same state tree and undo history.
         const juce::ScopedLock sl (presetLock);
+        const juce::ScopedLock undo (undoLock);
         apvts.replaceState (tree); // also clears the undo history
     }
     mgaApplyPresetLockSnapshot (*this, locks);

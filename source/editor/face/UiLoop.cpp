@@ -132,8 +132,8 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
 void FerrovaneAudioProcessorEditor::pollUndoRedo()
 {
     auto& props = getProperties();
-    const bool canUndo = audioProcessor.undoManager.canUndo();
-    const bool canRedo = audioProcessor.undoManager.canRedo();
+    const bool canUndo = audioProcessor.canUndo();
+    const bool canRedo = audioProcessor.canRedo();
     const bool lastCanUndo = props.getWithDefault (lastCanUndoKey, canUndo);
     const bool lastCanRedo = props.getWithDefault (lastCanRedoKey, canRedo);
     props.set (lastCanUndoKey, canUndo);
