@@ -589,3 +589,42 @@ TEST_F (PresetLibraryTest, ALinkToAPresetFileLoadsAndAFileAtTheSizeBoundStillLoa
     EXPECT_FLOAT_EQ (plain ("mix"), 0.6f);
     EXPECT_TRUE (processor->getLastPresetError().isEmpty());
 }
+
+// File names that are not valid UTF-8 cannot be shown faithfully: they are left out of the
+// listing, so a name in it never stands for another file. With a real "caf<tab>.xml" beside
+// "caf\xE9.xml", load and delete both reach the tab's file and leave the others alone.
+TEST_F (PresetLibraryTest, NamesThatAreNotUtf8AreLeftOutAndNeverConfusedWithAnother)
+{
+    folder.createDirectory();
+    const auto writeRaw = [this] (const std::string& rawName, float mix)
+    {
+        const auto path = folder.getFullPathName().toStdString() + "/" + rawName;
+        const auto text = presetDocument (mix).toStdString();
+        const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE (fd, 0) << rawName;
+        EXPECT_EQ (::write (fd, text.data(), text.size()), (ssize_t) text.size());
+        ::close (fd);
+        return path;
+    };
+    const auto exists = [] (const std::string& path) { struct stat info {}; return ::lstat (path.c_str(), &info) == 0; };
+
+    const auto latin1 = writeRaw ("caf\xE9.xml", 0.1f);
+    const auto bom = writeRaw ("\xFF\xFE.xml", 0.2f);
+    const auto tab = writeRaw ("caf\t.xml", 0.3f);
+    writeRaw ("Plain.xml", 0.4f);
+
+    const auto listed = processor->listPresetsInFolder (folder);
+    EXPECT_EQ (listed, (juce::StringArray { "caf\t", "Plain" })) << listed.joinIntoString ("|");
+
+    processor->loadUserPreset ("caf\t");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.3f);
+    EXPECT_EQ (currentName(), "caf\t");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE (processor->deleteCurrentUserPreset());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE (exists (tab));
+    EXPECT_TRUE (exists (latin1));
+    EXPECT_TRUE (exists (bom));
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Plain" }));
+}
