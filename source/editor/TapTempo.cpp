@@ -79,7 +79,7 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
 
     // In HOST mode the switch to ms opens the transaction that also takes the tapped time.
     if (uiTimeMode.load() == 1)
-        audioProcessor.undoManager.beginNewTransaction ("TAP DELAY TIME");
+        audioProcessor.beginUndoTransaction ("TAP DELAY TIME");
     else
         setTimeModeFromUI (1);
 

@@ -98,7 +98,7 @@ void FerrovaneAudioProcessorEditor::setTimeModeFromUI (int mode)
 
     setTimeModeButtonStates (m);
 
-    audioProcessor.undoManager.beginNewTransaction ("TIME MODE");
+    audioProcessor.beginUndoTransaction ("TIME MODE");
 
     timeModeParam->beginChangeGesture();
     timeModeParam->setValueNotifyingHost (timeModeParam->convertTo0to1 ((float) m));

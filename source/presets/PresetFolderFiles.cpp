@@ -1,5 +1,11 @@
 #include "presets/PresetFolderFiles.h"
 
+#include "processor/StrictUtf8.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace ferrovane::presets
 {
 juce::File makeDirectChild (const juce::File& folder, const juce::String& fileName)
@@ -30,7 +36,35 @@ juce::Array<juce::File> findDirectChildFiles (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return {};
 
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
+    // Read by hand rather than through JUCE's directory iterator, which turns a name that is
+    // not valid UTF-8 into other text: "caf\xE9.xml" would list as a different name, and a
+    // load or delete by that name could reach another file. Such names are left out, so every
+    // listed name is the file's own and leads back to it.
+    juce::Array<juce::File> files;
+    const auto folderPath = folder.getFullPathName();
+    if (auto* dir = ::opendir (folderPath.toRawUTF8()))
+    {
+        while (const auto* entry = ::readdir (dir))
+        {
+            const char* rawName = entry->d_name;
+            const auto length = std::strlen (rawName);
+            if (std::strcmp (rawName, ".") == 0 || std::strcmp (rawName, "..") == 0 || ! isStrictUtf8 (rawName, length))
+                continue;
+
+            const auto child = makeDirectChild (folder, juce::String::fromUTF8 (rawName, (int) length));
+            if (child == juce::File())
+                continue;
+
+            // Folders are not presets; anything else is listed without being opened (a link
+            // whose target is gone included).
+            struct stat info {};
+            if (::stat (child.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode))
+                continue;
+
+            files.add (child);
+        }
+        ::closedir (dir);
+    }
 
     struct ByFileName
     {

@@ -15,7 +15,8 @@ juce::File makeDirectChild (const juce::File& folder, const juce::String& fileNa
 // True for a file name that the preset listing shows ("*.xml", letter case ignored).
 bool isPresetFileName (const juce::String& fileName);
 
-// The folder's own files (no directories, no recursion), sorted by file name.
+// The folder's own files (no directories, no recursion) whose names are valid UTF-8, sorted
+// by file name.
 juce::Array<juce::File> findDirectChildFiles (const juce::File& folder);
 
 // The file that the preset listing shows under name: the child named name + ".xml" when it

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "presets/PresetFileReading.h"
 #include "presets/PresetFolderFiles.h"
 #include "presets/PresetLocks.h"
 #include "presets/PresetParameterAccess.h"
@@ -23,13 +24,11 @@ constexpr const char* stateType = "PARAMS";
 
 // A preset file whose root is the parameter state and whose values are all numbers.
 // A value such as "nan" or "inf" would otherwise reach the parameters as it stands.
-std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
 {
     // JUCE's XML parser is not safe with malformed text (it can hang or read past the end),
     // so a file reaches it only when it is plain, well-formed UTF-8 XML.
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes)
-        || ! ferrovane::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+    if (! ferrovane::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
         return {};
 
     auto xml = juce::XmlDocument::parse (bytes.toString());
@@ -97,7 +96,11 @@ bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
     if (folder.getFullPathName().isEmpty() || ! folder.exists())
         folder.createDirectory();
 
-    const auto xml = apvts.copyState().createXml();
+    std::unique_ptr<juce::XmlElement> xml;
+    {
+        const juce::ScopedLock undo (undoLock); // copying flushes through the undo manager
+        xml = apvts.copyState().createXml();
+    }
     if (xml == nullptr)
         return false;
 
@@ -108,6 +111,8 @@ bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
 
 void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
 {
+    setLastPresetError ({});
+
     const auto folder = getPresetFolderInternal();
     createFolderIfMissing (folder);
 
@@ -117,10 +122,17 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     if (file == juce::File())
         file = getUserPresetFileForName (name);
 
-    if (! file.existsAsFile())
+    // A folder, FIFO, device or link to one in the folder is never opened; a file too large
+    // for a preset is never read.
+    juce::MemoryBlock bytes;
+    const auto read = readPresetFileBytes (file, bytes);
+    if (read != PresetFileRead::ok)
+    {
+        setLastPresetError (describePresetFileRead (read));
         return;
+    }
 
-    const auto xml = readPresetXml (file);
+    const auto xml = readPresetXml (bytes);
     if (xml == nullptr)
         return;
 
@@ -138,6 +150,7 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     {
         // A host restore on another thread swaps the same state tree and undo history.
         const juce::ScopedLock sl (presetLock);
+        const juce::ScopedLock undo (undoLock);
         apvts.replaceState (tree); // also clears the undo history
     }
     mgaApplyPresetLockSnapshot (*this, locks);

@@ -46,7 +46,7 @@ void FerrovaneAudioProcessor::runTimeModeConversion (float newValue)
     const int newIndex = ferrovane::roundHalfAway (newValue);
     const int oldIndex = lastTimeModeIndex.exchange (newIndex);
 
-    if (newIndex == oldIndex || restoringState || undoManager.isPerformingUndoRedo())
+    if (newIndex == oldIndex || restoringState || isPerformingUndoRedo())
     {
         timeModeChangeInProgress = false;
         return;
@@ -84,7 +84,7 @@ void FerrovaneAudioProcessor::runTimeModeConversion (float newValue)
 // the band's centre between the lowest and the highest position at which it still fits.
 void FerrovaneAudioProcessor::runLinkCoupling (float newValue)
 {
-    if (restoringState || undoManager.isPerformingUndoRedo())
+    if (restoringState || isPerformingUndoRedo())
         return;
 
     if (linkUpdateInProgress.exchange (true))

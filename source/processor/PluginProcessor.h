@@ -17,6 +17,7 @@
 // Where the code lives:
 //   processor/PluginProcessor.cpp      construction, identity, buses
 //   processor/PluginState.cpp          state blob save and restore
+//   processor/UndoHistory.cpp          the undo history, shared by host and window threads
 //   processor/ParameterLayout.cpp      the parameter layout and the fixed ID order
 //   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
 //   processor/EngineFrame.cpp          prepare, reset, the block frame, meters
@@ -104,7 +105,20 @@ public:
     void abToggle();
 
     //==============================================================================
+    // Undo history (processor/UndoHistory.cpp). A host may restore or save state on its own
+    // thread while the window polls and uses the history on the message thread: every use
+    // of the undo manager outside the parameter tree's own goes through these, under
+    // undoLock (taken after presetLock, never on the audio thread).
+    bool canUndo() const;
+    bool canRedo() const;
+    bool undo();
+    bool redo();
+    void beginUndoTransaction (const juce::String& name);
+    bool isPerformingUndoRedo() const noexcept;
+
     juce::UndoManager undoManager { 30000, 30 };
+    mutable juce::CriticalSection undoLock;
+    std::atomic<bool> performingUndoRedo { false };
     std::atomic<bool> restoringState { false };
     juce::AudioProcessorValueTreeState apvts;
 

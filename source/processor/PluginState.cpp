@@ -8,7 +8,9 @@ void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         // The name and category travel in the tree's root; the message thread writes them
         // under presetLock, so copy the tree under it too.
+        // Copying flushes pending parameter values through the undo manager.
         const juce::ScopedLock sl (presetLock);
+        const juce::ScopedLock undo (undoLock);
         xml = apvts.copyState().createXml();
     }
 
@@ -47,8 +49,11 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     const auto tree = ferrovane::rebuildKnownState (restored, apvts, getAllParamIDs());
 
     restoringState = true;
-    apvts.replaceState (tree);
-    undoManager.clearUndoHistory();
+    {
+        // The host's thread may not be the window's: the undo history is shared with it.
+        const juce::ScopedLock undo (undoLock);
+        apvts.replaceState (tree); // also clears the undo history
+    }
 
     const auto name = apvts.state.getProperty ("mgaPresetName", juce::String()).toString();
     currentPresetCategory = (int) apvts.state.getProperty ("mgaPresetCat", 0);

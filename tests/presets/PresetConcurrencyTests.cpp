@@ -58,3 +58,86 @@ TEST_F (PresetLibraryTest, HostRestoresRacingPresetLoadsLeaveAConsistentPreset)
     EXPECT_FALSE (processor->loadingPreset);
     EXPECT_FALSE (processor->restoringState);
 }
+
+// Three threads as some hosts run them: the audio thread processes blocks under automation,
+// the host restores and saves its project on a thread of its own, and the message thread
+// has the window open while the user edits, undoes and redoes. The undo history is shared
+// by the restore and the window; built with ThreadSanitizer this shows any race on it
+// (scripts/run-sanitizers.sh thread). In any build the history must come out usable and a
+// last restore must win whole.
+TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
+{
+    processor->loadFactoryPreset ("Tape");
+    setPlain ("mix", 0.25f);
+    const auto hostState = stateBlobNamed ("Host Project", Category::User);
+    processor->loadFactoryPreset ("Default");
+
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+    auto* editor = processor->createEditorIfNeeded(); // its loop polls the undo history
+    ASSERT_NE (editor, nullptr);
+
+    std::atomic<bool> go { false }, stop { false };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        auto* feedback = processor->apvts.getParameter ("feedback");
+        for (int block = 0; ! stop; ++block)
+        {
+            buffer.clear();
+            buffer.setSample (0, 0, 0.5f);
+            feedback->setValue ((float) (block % 10) / 10.0f);
+            feedback->sendValueChangedMessageToListeners ((float) (block % 10) / 10.0f);
+            processor->processBlock (buffer, midi);
+        }
+    });
+
+    std::thread host ([&]
+    {
+        while (! go)
+            std::this_thread::yield();
+        juce::MemoryBlock saved;
+        for (int i = 0; i < 200; ++i)
+        {
+            processor->setStateInformation (hostState.getData(), (int) hostState.getSize());
+            processor->getStateInformation (saved);
+        }
+    });
+
+    go = true;
+    for (int i = 0; i < 200; ++i)
+    {
+        processor->beginUndoTransaction ("EDIT");
+        setNormalised ("lofiAmt", (float) (i % 7) / 7.0f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1); // the tree's flush and the window's loop
+        if (processor->canUndo())
+            processor->undo();
+        if (i % 3 == 0 && processor->canRedo())
+            processor->redo();
+    }
+
+    host.join();
+    stop = true;
+    audio.join();
+
+    // A last restore after the race wins whole and leaves no history behind.
+    processor->setStateInformation (hostState.getData(), (int) hostState.getSize());
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+    EXPECT_EQ (currentName(), "Host Project");
+    EXPECT_FALSE (processor->canUndo());
+    EXPECT_FALSE (processor->canRedo());
+    EXPECT_FALSE (processor->undo());
+
+    // And the history works again from there.
+    processor->beginUndoTransaction ("EDIT");
+    setPlain ("mix", 0.75f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (processor->canUndo());
+    EXPECT_TRUE (processor->undo());
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+
+    processor->editorBeingDeleted (editor);
+    delete editor;
+}

@@ -1,6 +1,13 @@
 #include "PresetTestSupport.h"
+#include "presets/PresetFileReading.h"
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
 
 using Category = FerrovaneAudioProcessor::PresetCategory;
 
@@ -488,4 +495,136 @@ TEST_F (PresetLibraryTest, AFolderThatCannotBeCreatedReportsErrors)
     EXPECT_EQ (snapshot(), before);
     EXPECT_TRUE (processor->listPresetsInFolder (folder).isEmpty());
     EXPECT_EQ (home.getChildFile (".config").loadFileAsString(), "a file where the folder should be");
+}
+
+//==============================================================================
+// Entries in the preset folder that are not plain files: listing never opens them, and a
+// load neither blocks (a FIFO would hang in open), nor reads without end (a link to a
+// device), nor reads a file far too large for a preset. Each gives a clear error and
+// changes nothing.
+struct NonPlainEntry
+{
+    const char* label;
+    std::function<void (const juce::File& entry, const juce::File& home)> make;
+    bool listed = true; // folders are not presets, so not listed
+};
+
+class NonPlainPresetEntries : public PresetLibraryTest, public ::testing::WithParamInterface<NonPlainEntry> {};
+
+TEST_P (NonPlainPresetEntries, AreListedButNeverReadAndChangeNothing)
+{
+    folder.createDirectory();
+    const auto entry = folder.getChildFile ("Hostile.xml");
+    GetParam().make (entry, home);
+
+    setPlain ("mix", 0.77f);
+    makeUndoHistory();
+    const auto before = snapshot();
+
+    // A load that blocks would never return: give up loudly instead of hanging the suite.
+    std::atomic<bool> finished { false };
+    std::thread watchdog ([&finished] {
+        for (int i = 0; i < 200 && ! finished; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        if (! finished)
+        {
+            std::fprintf (stderr, "a preset load or listing blocked\n");
+            std::abort();
+        }
+    });
+
+    const auto listed = processor->listPresetsInFolder (folder);
+    processor->loadUserPreset ("Hostile");
+    finished = true;
+    watchdog.join();
+
+    EXPECT_EQ (listed.contains ("Hostile"), GetParam().listed) << "listed without being opened";
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (currentName(), "Default");
+    EXPECT_TRUE (processor->undoManager.canUndo());
+    EXPECT_TRUE (processor->getLastPresetError().startsWith ("Preset")) << processor->getLastPresetError();
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, NonPlainPresetEntries, ::testing::Values (
+    NonPlainEntry { "file_of_50_MB", [] (const juce::File& entry, const juce::File&) {
+        // A valid preset document followed by 50 MB of spaces, sparse on disk.
+        ASSERT_TRUE (entry.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PARAMS><PARAM id=\"mix\" value=\"0.2\"/></PARAMS>"));
+        ASSERT_EQ (::truncate (entry.getFullPathName().toRawUTF8(), 50 * 1024 * 1024), 0); } },
+    NonPlainEntry { "fifo", [] (const juce::File& entry, const juce::File&) {
+        ASSERT_EQ (::mkfifo (entry.getFullPathName().toRawUTF8(), 0600), 0); } },
+    NonPlainEntry { "link_to_dev_zero", [] (const juce::File& entry, const juce::File&) {
+        ASSERT_EQ (::symlink ("/dev/zero", entry.getFullPathName().toRawUTF8()), 0); } },
+    NonPlainEntry { "link_to_dev_urandom", [] (const juce::File& entry, const juce::File&) {
+        ASSERT_EQ (::symlink ("/dev/urandom", entry.getFullPathName().toRawUTF8()), 0); } },
+    NonPlainEntry { "link_to_a_fifo", [] (const juce::File& entry, const juce::File& home) {
+        const auto fifo = home.getChildFile ("pipe");
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_EQ (::symlink (fifo.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()), 0); } },
+    NonPlainEntry { "folder", [] (const juce::File& entry, const juce::File&) { ASSERT_TRUE (entry.createDirectory()); }, false },
+    NonPlainEntry { "dangling_link", [] (const juce::File& entry, const juce::File& home) {
+        ASSERT_EQ (::symlink (home.getChildFile ("gone.xml").getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()), 0); } },
+    NonPlainEntry { "link_loop", [] (const juce::File& entry, const juce::File&) {
+        const auto other = entry.getSiblingFile ("Other.xml");
+        ASSERT_EQ (::symlink (other.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::symlink (entry.getFullPathName().toRawUTF8(), other.getFullPathName().toRawUTF8()), 0); } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+TEST_F (PresetLibraryTest, ALinkToAPresetFileLoadsAndAFileAtTheSizeBoundStillLoads)
+{
+    const auto target = home.getChildFile ("elsewhere.xml");
+    ASSERT_TRUE (target.replaceWithText (presetDocument (0.3f)));
+    folder.createDirectory();
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), folder.getChildFile ("Linked.xml").getFullPathName().toRawUTF8()), 0);
+
+    processor->loadUserPreset ("Linked");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.3f);
+
+    // Padded with spaces after the root up to exactly the bound.
+    const auto bound = ferrovane::presets::maxPresetFileBytes;
+    auto text = presetDocument (0.6f);
+    text += juce::String::repeatedString (" ", (int) bound - (int) text.getNumBytesAsUTF8());
+    writePresetFile ("Big.xml", text);
+    ASSERT_EQ (folder.getChildFile ("Big.xml").getSize(), bound);
+    processor->loadUserPreset ("Big");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.6f);
+    EXPECT_TRUE (processor->getLastPresetError().isEmpty());
+}
+
+// File names that are not valid UTF-8 cannot be shown faithfully: they are left out of the
+// listing, so a name in it never stands for another file. With a real "caf<tab>.xml" beside
+// "caf\xE9.xml", load and delete both reach the tab's file and leave the others alone.
+TEST_F (PresetLibraryTest, NamesThatAreNotUtf8AreLeftOutAndNeverConfusedWithAnother)
+{
+    folder.createDirectory();
+    const auto writeRaw = [this] (const std::string& rawName, float mix)
+    {
+        const auto path = folder.getFullPathName().toStdString() + "/" + rawName;
+        const auto text = presetDocument (mix).toStdString();
+        const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE (fd, 0) << rawName;
+        EXPECT_EQ (::write (fd, text.data(), text.size()), (ssize_t) text.size());
+        ::close (fd);
+        return path;
+    };
+    const auto exists = [] (const std::string& path) { struct stat info {}; return ::lstat (path.c_str(), &info) == 0; };
+
+    const auto latin1 = writeRaw ("caf\xE9.xml", 0.1f);
+    const auto bom = writeRaw ("\xFF\xFE.xml", 0.2f);
+    const auto tab = writeRaw ("caf\t.xml", 0.3f);
+    writeRaw ("Plain.xml", 0.4f);
+
+    const auto listed = processor->listPresetsInFolder (folder);
+    EXPECT_EQ (listed, (juce::StringArray { "caf\t", "Plain" })) << listed.joinIntoString ("|");
+
+    processor->loadUserPreset ("caf\t");
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.3f);
+    EXPECT_EQ (currentName(), "caf\t");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE (processor->deleteCurrentUserPreset());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE (exists (tab));
+    EXPECT_TRUE (exists (latin1));
+    EXPECT_TRUE (exists (bom));
+    EXPECT_EQ (processor->listPresetsInFolder (folder), (juce::StringArray { "Plain" }));
 }

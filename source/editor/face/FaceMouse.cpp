@@ -23,7 +23,7 @@ void FerrovaneAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
     }
 
     const auto p = e.getPosition();
-    auto& undo = audioProcessor.undoManager;
+    auto& undo = audioProcessor;
     const bool active = hits (presetPrevArea, p) || hits (presetNextArea, p) || hits (presetNameArea, p)
                         || hits (abCompareArea, p) || hits (gearArea, p)
                         || (hits (undoArea, p) && undo.canUndo()) || (hits (redoArea, p) && undo.canRedo());
@@ -48,7 +48,7 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
         return;
 
     const auto p = e.getPosition();
-    auto& undo = audioProcessor.undoManager;
+    auto& undo = audioProcessor; // the processor guards its undo history across threads
 
     // The name and the gear open what they open and repaint nothing here; every other area
     // repaints the whole window after acting, also when undo or redo had nothing to do.

@@ -187,9 +187,9 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
             drawOnePass (g, glyph, box, barGlow, centredHorizontally, false);
     };
     drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox,
-                    props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.undoManager.canUndo()));
+                    props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.canUndo()));
     drawArrowGlyph (redoGlyph, cache.redoFont, layout.redoBox,
-                    props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.undoManager.canRedo()));
+                    props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.canRedo()));
 
     g.setFont (cache.gearFont);
     drawThreePassText (g, s, gearGlyph, layout.gearBox, centredHorizontally, false);

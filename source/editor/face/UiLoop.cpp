@@ -185,8 +185,8 @@ void FerrovaneAudioProcessorEditor::refreshMeters()
 void FerrovaneAudioProcessorEditor::pollUndoRedo()
 {
     auto& props = getProperties();
-    const bool canUndo = audioProcessor.undoManager.canUndo();
-    const bool canRedo = audioProcessor.undoManager.canRedo();
+    const bool canUndo = audioProcessor.canUndo();
+    const bool canRedo = audioProcessor.canRedo();
     const bool lastCanUndo = props.getWithDefault (PropKeys::lastCanUndo, canUndo);
     const bool lastCanRedo = props.getWithDefault (PropKeys::lastCanRedo, canRedo);
     props.set (PropKeys::lastCanUndo, canUndo);
