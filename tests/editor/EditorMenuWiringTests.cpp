@@ -63,13 +63,21 @@ protected:
         e.toFront (true);
         EXPECT_TRUE (pumpUntil ([&] { return ! e.presetNameArea.isEmpty() && ! e.gearArea.isEmpty(); }))
             << "the face was never painted";
+        const auto takeFocus = [&]
+        {
+            return pumpUntil ([&]
+                              {
+                                  e.grabKeyboardFocus();
+                                  return e.hasKeyboardFocus (true);
+                              });
+        };
+        // The display's report of the focus change can sit unread and, read later, pull the
+        // focus away from an overlay a test has opened by then: have it read now.
+        takeFocus();
         if (auto* peer = e.getPeer())
             pokeDisplayWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
-        pumpUntil ([&]
-                   {
-                       e.grabKeyboardFocus();
-                       return e.hasKeyboardFocus (true);
-                   });
+        widgettest::pumpMessages (50);
+        EXPECT_TRUE (takeFocus()) << "the window never got the keyboard focus";
         return e;
     }
 
@@ -294,6 +302,11 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
             EXPECT_EQ (card->getTitleLabel().getText(), c.card->title);
             EXPECT_EQ (card->getMessageLabel().getText(), c.card->message);
             saveShot (juce::String ("wired-update-card-") + c.name + "-960x523");
+            // The virtual display may report the new window's focus only now, after the card
+            // took the keyboard focus; a user's click on the card gives it back the same way.
+            pumpUntil ([&] { return e.getPeer() != nullptr && e.getPeer()->isFocused(); }, 1000);
+            if (! card->hasKeyboardFocus (true))
+                card->grabKeyboardFocus();
             key (juce::KeyPress (juce::KeyPress::escapeKey));
             EXPECT_TRUE (pumpUntil ([&] { return topOverlay<ConfirmOverlay>() == nullptr; }));
         }
