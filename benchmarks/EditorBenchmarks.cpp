@@ -60,6 +60,34 @@ void BM_EditorFullPaint (benchmark::State& state)
 }
 
 BENCHMARK (BM_EditorFullPaint)->Args ({ 960, 523 })->Args ({ 1920, 1047 })->Args ({ 3200, 1744 })->Unit (benchmark::kMillisecond);
+
+// Not inlined, so that a profiler can tell the measured frames from the set-up.
+__attribute__ ((noinline)) void repaintFrame (juce::Component& editor, juce::Image& buffer)
+{
+    juce::Graphics g (buffer);
+    editor.paintEntireComponent (g, true);
+}
+
+// The same full repaint as the window's peer does it: into the back buffer it keeps between
+// paints, so no image is allocated and cleared per frame.
+void BM_EditorRepaintIntoKeptBuffer (benchmark::State& state)
+{
+    Window window;
+    auto& editor = *window.editor;
+    editor.setSize ((int) state.range (0), (int) state.range (1));
+    juce::Image buffer (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+
+    {
+        juce::Graphics g (buffer);
+        editor.paintEntireComponent (g, true);
+    }
+
+    for (auto _ : state)
+        repaintFrame (editor, buffer);
+}
+
+BENCHMARK (BM_EditorRepaintIntoKeptBuffer)->Args ({ 960, 523 })->Args ({ 1920, 1047 })->Args ({ 3200, 1744 })->Unit (benchmark::kMillisecond);
 } // namespace
+
 
 BENCHMARK_MAIN();

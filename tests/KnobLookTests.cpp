@@ -3,6 +3,7 @@
 #include "editor/ImageKnobLookAndFeel.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace widgettest;
 
@@ -241,4 +242,56 @@ TEST (ImageKnobLook, DimmedLookDarkensOnlyTheInscribedDisc)
     // The square's corner lies outside the disc and keeps the picture.
     EXPECT_TRUE (pixelIs (image, 4, 4, juce::Colours::white));
     EXPECT_TRUE (pixelIs (image, 96, 96, juce::Colours::white));
+}
+
+namespace
+{
+void useLayeredLook (ImageKnobLookAndFeel& look)
+{
+    useFilmstrip (look, codedFilmstrip (8, 64), 8);
+    look.staticOverlayImage = solidImage (32, 32, juce::Colour (0x40FFFFFF));
+    look.rotatingOverlayImage = pointerImage (64, juce::Colours::yellow);
+}
+} // namespace
+
+// The look keeps each position it has drawn as one picture. Whatever changes on the look or
+// the knob after a paint must show on the next paint exactly as a look drawing it for the
+// first time shows it.
+TEST (ImageKnobLook, KeptPicturesFollowEveryChangeOfTheLook)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void (ImageKnobLookAndFeel&)> apply;
+        float position = 0.3f;
+        int size = 60;
+    };
+    const Case cases[] {
+        { "dimmed", [] (auto& l) { l.dimmed = true; } },
+        { "another strip", [] (auto& l) { l.knobImage = solidImage (48, 8 * 48, juce::Colours::blue); } },
+        { "static overlay alpha", [] (auto& l) { l.staticOverlayAlpha = 0.5f; } },
+        { "turning overlay removed", [] (auto& l) { l.rotatingOverlayImage = {}; } },
+        { "frame offset", [] (auto& l) { l.frameOffset = { 0.0f, 8.0f }; } },
+        { "knob scale", [] (auto& l) { l.knobScale = 0.7f; } },
+        { "next frame", [] (auto&) {}, 0.45f },
+        { "a small turn within one frame", [] (auto&) {}, 0.31f },
+        { "larger knob", [] (auto&) {}, 0.3f, 90 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ImageKnobLookAndFeel kept;
+        useLayeredLook (kept);
+        const auto before = render (kept, 60, 60, 0.3f); // kept now holds the picture of this position
+        c.apply (kept);
+
+        ImageKnobLookAndFeel fresh;
+        useLayeredLook (fresh);
+        c.apply (fresh);
+
+        const auto after = render (kept, c.size, c.size, c.position);
+        EXPECT_EQ (largestChannelDifference (after, render (fresh, c.size, c.size, c.position)), 0) << c.change;
+        if (c.size == 60)
+            EXPECT_GT (largestChannelDifference (after, before), 0) << c.change << ": the change must show";
+    }
 }

@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -137,5 +139,18 @@ void MouseDriver::doubleClick (juce::Point<float> position)
     down (position);
     component.mouseDoubleClick (makeEvent (position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2, false));
     up();
+}
+
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getAlpha() - q.getAlpha()), std::abs (p.getRed() - q.getRed()),
+                                  std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
+        }
+    return largest;
 }
 } // namespace widgettest

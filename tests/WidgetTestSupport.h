@@ -35,6 +35,10 @@ struct Centroid
 };
 Centroid centroidOf (const juce::Image& image, juce::Colour colour, int tolerance = 40);
 
+// The largest difference of any channel (alpha and premultiplied colour) between two
+// pictures of the same size.
+int largestChannelDifference (const juce::Image& a, const juce::Image& b);
+
 // Bounds of the pixels whose alpha is above the threshold.
 juce::Rectangle<int> opaqueBounds (const juce::Image& image, int alphaThreshold = 128);
 

@@ -1,9 +1,11 @@
 #include "ImageKnobLookAndFeel.h"
 
+#include "LayerPicture.h"
 #include "ScaledPictureCache.h"
 #include "processor/AudioMath.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace
 {
@@ -51,24 +53,84 @@ ImageKnobLookAndFeel::ImageKnobLookAndFeel()
     setColour (juce::TooltipWindow::textColourId, juce::Colour (0xFFF5F7FF));
 }
 
+bool ImageKnobLookAndFeel::Composite::operator== (const Composite& o) const
+{
+    return knobImage == o.knobImage && rotatingOverlayImage == o.rotatingOverlayImage
+           && staticOverlayImage == o.staticOverlayImage
+           && std::tie (knobScale, useFilmstrip, filmstripFrames, filmstripVertical, backplateWithFilmstrip,
+                        backplateWithImage, backplateAlpha, backplateInset, backplateRadiusFactor,
+                        rotatingOverlayScale, rotatingOverlayAlpha, staticOverlayScale, staticOverlayAlpha, dimmed,
+                        rotaryStart, rotaryEnd, deviceScale)
+                  == std::tie (o.knobScale, o.useFilmstrip, o.filmstripFrames, o.filmstripVertical,
+                               o.backplateWithFilmstrip, o.backplateWithImage, o.backplateAlpha, o.backplateInset,
+                               o.backplateRadiusFactor, o.rotatingOverlayScale, o.rotatingOverlayAlpha,
+                               o.staticOverlayScale, o.staticOverlayAlpha, o.dimmed, o.rotaryStart, o.rotaryEnd,
+                               o.deviceScale)
+           && frameOffset == o.frameOffset && backplateColour == o.backplateColour && area == o.area
+           && knobBounds == o.knobBounds && frameIndex == o.frameIndex && turnStep == o.turnStep;
+}
+
+int ImageKnobLookAndFeel::filmstripIndex (float sliderPosProportional) const
+{
+    const int last = filmstripFrames >= 2 ? filmstripFrames - 1 : 0;
+    return std::clamp (ferrovane::roundHalfAway ((double) last * (double) sliderPosProportional), 0, last);
+}
+
 void ImageKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                              float sliderPosProportional, float rotaryStartAngle,
-                                             float rotaryEndAngle, juce::Slider&)
+                                             float rotaryEndAngle, juce::Slider& slider)
 {
-    const float cx = (float) x + (float) width * 0.5f;
-    const float cy = (float) y + (float) height * 0.5f;
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     if (! knobImage.isValid())
     {
+        const float cx = (float) x + (float) width * 0.5f;
+        const float cy = (float) y + (float) height * 0.5f;
         g.setColour (juce::Colour (0xE6FF00FF));
         g.drawEllipse ((float) x + 2.0f, (float) y + 2.0f, (float) width - 4.0f, (float) height - 4.0f, 2.0f);
         g.drawLine (cx, cy, cx, (float) y + 4.0f, 2.0f);
         return;
     }
 
-    const float angle = rotaryStartAngle + sliderPosProportional * (rotaryEndAngle - rotaryStartAngle);
+    // The knob is kept as one picture per position drawn: the filmstrip frame, the overlays,
+    // the backplate and the dimming disc composited once, then copied. The turn is kept to
+    // 1/4096 of the range (well under a tenth of a pixel at the rim at any window size).
+    const int turnStep = ferrovane::roundHalfAway ((double) std::clamp (sliderPosProportional, 0.0f, 1.0f) * turnSteps);
+    const float turned = (float) turnStep / (float) turnSteps;
+    const float angle = rotaryStartAngle + turned * (rotaryEndAngle - rotaryStartAngle);
+
+    Composite key { knobImage, knobScale, useFilmstrip, filmstripFrames, filmstripVertical, frameOffset,
+                    backplateWithFilmstrip, backplateWithImage, backplateColour, backplateAlpha, backplateInset,
+                    backplateRadiusFactor, rotatingOverlayImage, rotatingOverlayScale, rotatingOverlayAlpha,
+                    staticOverlayImage, staticOverlayScale, staticOverlayAlpha, dimmed,
+                    rotaryStartAngle, rotaryEndAngle, LayerPicture::deviceScaleOf (g),
+                    slider.getLocalBounds().getUnion ({ x, y, width, height }), { x, y, width, height },
+                    useFilmstrip ? filmstripIndex (sliderPosProportional) : 0, turnStep };
+
+    auto found = std::find_if (composites.begin(), composites.end(), [&] (const auto& e) { return e.key == key; });
+    if (found == composites.end())
+    {
+        if (composites.size() >= maxComposites)
+            composites.erase (std::min_element (composites.begin(), composites.end(),
+                                                [] (const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
+
+        auto picture = LayerPicture::render (g, key.area, [&] (juce::Graphics& layer)
+                                             { drawLayers (layer, x, y, width, height, key.frameIndex, angle); });
+        composites.push_back ({ std::move (key), std::move (picture), 0 });
+        found = std::prev (composites.end());
+    }
+
+    found->lastUse = ++useCounter;
+    LayerPicture::blit (g, found->picture);
+}
+
+void ImageKnobLookAndFeel::drawLayers (juce::Graphics& g, int x, int y, int width, int height, int frameIndex,
+                                       float angle) const
+{
+    const float cx = (float) x + (float) width * 0.5f;
+    const float cy = (float) y + (float) height * 0.5f;
     const int minSide = std::min (width, height);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     if ((useFilmstrip ? backplateWithFilmstrip : backplateWithImage) && backplateAlpha > 0.0f)
     {
@@ -82,8 +144,7 @@ void ImageKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
 
     if (useFilmstrip)
     {
-        const int last = filmstripFrames >= 2 ? filmstripFrames - 1 : 0;
-        const int index = std::clamp (ferrovane::roundHalfAway ((double) last * (double) sliderPosProportional), 0, last);
+        const int index = frameIndex;
         const int frame = filmstripVertical ? knobImage.getWidth() : knobImage.getHeight();
 
         int srcX = 0, srcY = 0;

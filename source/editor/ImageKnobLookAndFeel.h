@@ -1,10 +1,12 @@
 #pragma once
 
+#include "LayerPicture.h"
 #include "ScaledPictureCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 // Draws a knob from pictures: either a vertical (or horizontal) filmstrip whose frame is
 // chosen from the knob's position, or a single picture turned with the position. Two
@@ -13,8 +15,10 @@
 //
 // The settings are plain members: the editor fills them and repaints the knobs that use
 // the look. Pictures are shared juce::Image handles; the look never decodes them, and draws
-// copies resampled once per drawn size (ScaledPictureCache), which it holds a share of. A look without knobImage draws a magenta ring with an upward tick so that a
-// missing picture is obvious.
+// copies resampled once per drawn size (ScaledPictureCache), which it holds a share of.
+// Each knob position drawn is composited once into a picture of the knob's bounds and
+// copied from then on (the last 48 kept per look). A look without knobImage draws a magenta
+// ring with an upward tick so that a missing picture is obvious.
 class ImageKnobLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -56,6 +60,45 @@ public:
     bool dimmed = false;
 
 private:
+    // Everything a composite knob picture depends on.
+    struct Composite
+    {
+        juce::Image knobImage;
+        float knobScale;
+        bool useFilmstrip;
+        int filmstripFrames;
+        bool filmstripVertical;
+        juce::Point<float> frameOffset;
+        bool backplateWithFilmstrip, backplateWithImage;
+        juce::Colour backplateColour;
+        float backplateAlpha, backplateInset, backplateRadiusFactor;
+        juce::Image rotatingOverlayImage;
+        float rotatingOverlayScale, rotatingOverlayAlpha;
+        juce::Image staticOverlayImage;
+        float staticOverlayScale, staticOverlayAlpha;
+        bool dimmed;
+        float rotaryStart, rotaryEnd, deviceScale;
+        juce::Rectangle<int> area, knobBounds;
+        int frameIndex, turnStep;
+
+        bool operator== (const Composite&) const;
+    };
+
+    struct KeptComposite
+    {
+        Composite key;
+        LayerPicture::Picture picture;
+        juce::uint64 lastUse;
+    };
+
+    static constexpr int turnSteps = 4096;
+    static constexpr size_t maxComposites = 48;
+
+    int filmstripIndex (float sliderPosProportional) const;
+    void drawLayers (juce::Graphics&, int x, int y, int width, int height, int frameIndex, float angle) const;
+
+    std::vector<KeptComposite> composites;
+    juce::uint64 useCounter = 0;
     std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageKnobLookAndFeel)

@@ -1,4 +1,5 @@
 #include "ScaledPictureCache.h"
+#include "LayerPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,30 +10,6 @@ namespace
 size_t pixelBytes (const juce::Image& image)
 {
     return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() * 4u : 0u;
-}
-
-// The smallest rectangle holding every pixel that is not fully transparent.
-juce::Rectangle<int> inkBoundsOf (const juce::Image& image)
-{
-    if (! image.isValid() || ! image.hasAlphaChannel())
-        return image.getBounds();
-
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        const auto* line = data.getLinePointer (y);
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            if (reinterpret_cast<const juce::PixelARGB*> (line + x * data.pixelStride)->getAlpha() == 0)
-                continue;
-            left = std::min (left, x);
-            right = std::max (right, x);
-            top = std::min (top, y);
-            bottom = std::max (bottom, y);
-        }
-    }
-    return right < left ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
 }
 
 bool isOpaque (const juce::Image::BitmapData& data)
@@ -130,7 +107,7 @@ ScaledPictureCache::Picture ScaledPictureCache::getPicture (const juce::Image& s
         Entry entry;
         entry.source = source;
         entry.scaled.image = resample (source, area, width, height);
-        entry.scaled.inkBounds = inkBoundsOf (entry.scaled.image);
+        entry.scaled.inkBounds = LayerPicture::inkBounds (entry.scaled.image);
         entry.scaled.ink = entry.scaled.image.getClippedImage (entry.scaled.inkBounds);
         held += pixelBytes (entry.scaled.image);
         found = entries.emplace (key, std::move (entry)).first;

@@ -85,16 +85,7 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
     const float s = uiScale;
     auto& cache = paintCache();
 
-    if (displayFrameImage.isValid())
-    {
-        const auto frame = mapDesignRect (design::displayFrame).translated (1, 1);
-        g.drawImageAt (cache.displayFrame.at (displayFrameImage, frame.getWidth(), frame.getHeight()),
-                       frame.getX(), frame.getY());
-    }
-
-    if (displayText.isEmpty())
-        return;
-
+    const auto frame = mapDesignRect (design::displayFrame).translated (1, 1);
     const auto display = mapDesignRect (design::display);
     const int padX = roundHalfAway (18.0 * s);
     const int padY = roundHalfAway (12.0 * s);
@@ -104,27 +95,43 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
         box.translate (roundHalfAway (6.0 * s), 0);
 
     const float height = 52.0f * s;
-    auto& text = cache.display;
-    if (! juce::exactlyEqual (text.height, height) || text.text != displayText || text.box != box)
-    {
-        text.height = height;
-        text.text = displayText;
-        text.box = box;
-        text.glyphs = setDisplayText (displayText, box, height);
-    }
+    const int shadowDrop = roundHalfAway (s);
+    const FacePaintCache::DisplayLayer inputs { displayFrameImage, frame, displayText, box, height, shadowDrop };
 
-    const TextPass passes[] = {
-        { juce::Colour (0x52000000), 0, roundHalfAway (s) },
-        { juce::Colour (0x3D5999FF), 1, 1 },
-        { juce::Colour (0x1F5999FF), -1, 0 },
-        { juce::Colour (0xDBB8E0FF), 0, 0 },
-    };
+    // Frame and text are kept as one picture until the text or the window's size changes.
+    cache.displayLayer.paint (
+        g, inputs, [&] { return frame.getUnion (display).getUnion (box).expanded (4 + shadowDrop); },
+        [&] (juce::Graphics& layer)
+        {
+            if (displayFrameImage.isValid())
+                layer.drawImageAt (cache.displayFrame.at (displayFrameImage, frame.getWidth(), frame.getHeight()),
+                                   frame.getX(), frame.getY());
 
-    for (const auto& pass : passes)
-    {
-        g.setColour (pass.colour);
-        text.glyphs.draw (g, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
-    }
+            if (displayText.isEmpty())
+                return;
+
+            auto& text = cache.display;
+            if (! juce::exactlyEqual (text.height, height) || text.text != displayText || text.box != box)
+            {
+                text.height = height;
+                text.text = displayText;
+                text.box = box;
+                text.glyphs = setDisplayText (displayText, box, height);
+            }
+
+            const TextPass passes[] = {
+                { juce::Colour (0x52000000), 0, shadowDrop },
+                { juce::Colour (0x3D5999FF), 1, 1 },
+                { juce::Colour (0x1F5999FF), -1, 0 },
+                { juce::Colour (0xDBB8E0FF), 0, 0 },
+            };
+
+            for (const auto& pass : passes)
+            {
+                layer.setColour (pass.colour);
+                text.glyphs.draw (layer, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
+            }
+        });
 }
 
 // The text centred in the box by its tracked width, on the baseline that centres the font's

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "PresetBarLayout.h"
+#include "editor/LayerPicture.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 // What the face's painting would otherwise repeat on every paint: text shaping and the
 // scaling of the display frame and LoFi+ pictures are the dearest parts of drawing the
-// preset bar, the display and the indicator. Each entry is kept with the inputs it was made
+// preset bar, the display and the indicator, and the DANGER label is a stack of path
+// fills. Each entry is kept with the inputs it was made
 // from and rebuilt only when they change (a new window size, preset name or display text).
 struct FacePaintCache
 {
@@ -56,7 +58,39 @@ struct FacePaintCache
         }
     };
 
+    // Inputs of a layer that depends on nothing but where the face sits in the window.
+    struct Placement
+    {
+        float scale = -1.0f;
+        int offsetX = 0, offsetY = 0;
+        juce::Rectangle<int> window;
+
+        bool operator== (const Placement& o) const
+        {
+            return juce::exactlyEqual (scale, o.scale) && offsetX == o.offsetX && offsetY == o.offsetY && window == o.window;
+        }
+    };
+
+    // Inputs of the display's layer: the frame picture and the text's four passes.
+    struct DisplayLayer
+    {
+        juce::Image framePicture;
+        juce::Rectangle<int> frame;
+        juce::String text;
+        juce::Rectangle<int> box;
+        float height = -1.0f;
+        int shadowDrop = 0;
+
+        bool operator== (const DisplayLayer& o) const
+        {
+            return framePicture == o.framePicture && frame == o.frame && text == o.text && box == o.box
+                   && juce::exactlyEqual (height, o.height) && shadowDrop == o.shadowDrop;
+        }
+    };
+
     PresetBar presetBar;
     Display display;
+    CachedLayer<DisplayLayer> displayLayer;
+    CachedLayer<Placement> darkDangerLabel; // the DANGER label below 100 % feedback
     Picture displayFrame, lofiPlusOff, lofiPlusOn;
 };

@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorPropertyKeys.h"
+#include "editor/face/FacePaintCache.h"
 #include "editor/face/FaceWarnings.h"
 #include "processor/ParameterIds.h"
 
@@ -48,7 +49,18 @@ void FerrovaneAudioProcessorEditor::paintWarningLayers (juce::Graphics& g)
     const auto font = warningFont();
     if (monoWarningShown)
         FaceWarnings::drawMonoWarning (g, t, font, juce::Time::getMillisecondCounterHiRes() / 1000.0);
-    FaceWarnings::drawDangerLabel (g, t, font, feedbackRawValue());
+    const auto feedback = feedbackRawValue();
+    if (FaceWarnings::dangerLevel (feedback).has_value())
+    {
+        FaceWarnings::drawDangerLabel (g, t, font, feedback);
+        return;
+    }
+
+    // Below 100 % the label does not move: it is drawn once per window size and copied.
+    const FacePaintCache::Placement placement { t.scale, t.offsetX, t.offsetY, getLocalBounds() };
+    paintCache().darkDangerLabel.paint (
+        g, placement, [&] { return FaceWarnings::dangerLabelArea (t, font, getLocalBounds()); },
+        [&] (juce::Graphics& layer) { FaceWarnings::drawDangerLabel (layer, t, font, feedback); });
 }
 
 void FerrovaneAudioProcessorEditor::paintOverloadRings (juce::Graphics& g)
