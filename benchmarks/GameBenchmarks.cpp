@@ -1,17 +1,15 @@
+#include "BenchmarkWindow.h"
 #include "editor/EmbeddedImages.h"
-#include "editor/SharedEditorImages.h"
-#include "editor/game/GamePainter.h"
+#include "processor/ParameterIds.h"
 
-#include <benchmark/benchmark.h>
-
-// The cost of one frame of the hidden game at three window sizes: the face's background,
-// already scaled to the window (as the face caches it), with the game drawn over it. The game
-// repaints the whole window every 8 ms. Each iteration advances the clocks by 8 ms, so pulses
-// move and pulsing sprites change size as they do in play.
+// The cost of one frame of the hidden game at three window sizes: the whole window repainted
+// as its peer does it every 8 ms while the game runs, the face (power off) with its controls
+// and the game drawn over them. The window's clock advances 8 ms per frame, so pulses move,
+// pulsing sprites change size and the ending's sky changes as often as in play; the moment
+// of play or of the ending is held in place by moving the state's times along with it.
 namespace
 {
 constexpr std::pair<int, int> windowSizes[] { { 960, 523 }, { 1920, 1047 }, { 3200, 1744 } };
-constexpr juce::uint32 startMs = 5000000;
 
 void loadSprites (GameState& s)
 {
@@ -29,7 +27,7 @@ void loadSprites (GameState& s)
 }
 
 // The last boss at its largest and pulsing, in its phase pause, with both volleys, 24 hero
-// shots, a capsule and every HUD text.
+// shots, a capsule and every HUD text. Its times are set by holdAt.
 GameState busyPlay()
 {
     GameState s;
@@ -42,7 +40,6 @@ GameState busyPlay()
     s.bossX = 0.8f;
     s.bossY = 0.45f;
     s.bossHp = 57;
-    s.stage10PhaseBreakEndMs = startMs + 100000000u;
     s.killCount = 90;
     s.bonusPoints = 24000;
     s.lives = 2;
@@ -64,75 +61,84 @@ GameState busyPlay()
     s.powerUpKind = 5;
     s.powerUpX = 0.45f;
     s.powerUpY = 0.75f;
-    s.fiveWayUntilMs = startMs + 100000000u;
-    s.guardTextUntilMs = startMs + 100000000u;
-    s.healTextUntilMs = startMs + 100000000u;
-    s.bossBurstUntilMs = startMs + 100000000u;
     s.defeatedBossKind = 8;
     s.bossBurstX = 0.6f;
     s.bossBurstY = 0.3f;
     s.stageIntroIndex = 9;
-    s.stageIntroStartMs = startMs;
     return s;
 }
 
-// The story ending eMs after it began: 13650 ms is the crawl with the window full of lines,
-// 1700 ms the break-up with the boss, its ring and the flash at once.
-GameState ending (juce::uint32 eMs)
+// The story ending: its time is set by holdAt.
+GameState ending()
 {
     auto s = busyPlay();
     s.scoreAttackMode = false;
     s.endingActive = true;
-    s.stageClearUntilMs = startMs - eMs + 1100;
     return s;
 }
 
-void runFrames (benchmark::State& state, const GameState& game)
+// Sets the state's times so that at nowMs the play is at the same moment on every frame:
+// the phase pause, the fire mode, GUARD, HEAL and the boss burst running, the stage banner
+// 500 ms old, and the ending (when it runs) endingMs old.
+void holdAt (GameState& s, juce::uint32 nowMs, juce::uint32 endingMs)
+{
+    const auto later = nowMs + 3600000u;
+    s.stage10PhaseBreakEndMs = s.fiveWayUntilMs = s.guardTextUntilMs = s.healTextUntilMs = s.bossBurstUntilMs = later;
+    s.stageIntroStartMs = nowMs - 500u;
+    if (s.endingActive)
+        s.stageClearUntilMs = nowMs - endingMs + 1100u;
+}
+
+// endingMs: 13650 ms is the crawl with the window full of lines, 1700 ms the break-up with
+// the boss, its ring and the flash at once.
+void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs = 0)
 {
     const auto [w, h] = windowSizes[state.range (0)];
-    const auto face = getSharedEditorImages();
-    // The face's background is opaque: cached as RGB, it is copied rather than blended.
-    const auto background = face->background.rescaled (w, h, juce::Graphics::highResamplingQuality)
-                                .convertedToFormat (juce::Image::RGB);
-    juce::Image window (juce::Image::RGB, w, h, false);
-    GamePainter painter;
+    BenchmarkWindow window (w, h);
+    auto& editor = *window.editor;
 
-    GamePainter::Frame frame;
-    frame.width = w;
-    frame.height = h;
-    frame.uiScale = (float) w / 960.0f * 0.45f;
-    frame.nowMs = startMs;
-    frame.hiResMs = startMs;
+    // The game runs while the power is off.
+    if (auto* power = window.processor->apvts.getParameter (ParamIds::power))
+        power->setValueNotifyingHost (0.0f);
+    editor.tickUiLoop();
 
-    auto drawFrame = [&]
+    double clockMs = 1.0e7;
+    editor.highResolutionMsClock = [&clockMs] { return clockMs; };
+
+    auto& game = editor.game.editState();
+    game = moment;
+    editor.tickUiLoop(); // takes the window into game mode, as the timer does
+    game = std::move (moment); // and the moment as it was before that tick
+    auto hold = [&]
     {
-        juce::Graphics g (window);
-        g.drawImageAt (background, 0, 0);
-        painter.paint (g, game, frame);
-        frame.hiResMs += 8.0; // pulses move; the moment of play or of the ending stays put
+        clockMs += 8.0;
+        holdAt (game, (juce::uint32) clockMs, endingMs);
     };
 
-    // Four seconds of play first, so that every size a pulsing sprite takes has been scaled
+    // Two seconds of frames first, so that every size a pulsing sprite takes has been scaled
     // once (the steady state of a running game).
-    for (int i = 0; i < 500; ++i)
-        drawFrame();
+    for (int i = 0; i < 250; ++i)
+    {
+        hold();
+        window.repaintFrame();
+    }
 
     for (auto _ : state)
     {
-        drawFrame();
-        benchmark::DoNotOptimize (window.getPixelData());
+        hold();
+        window.repaintFrame();
     }
     state.SetLabel (juce::String (w).toStdString() + "x" + juce::String (h).toStdString());
 }
 
-// For reference: the face's cached background alone, with the game off.
-void BM_FaceBackgroundOnly (benchmark::State& state) { runFrames (state, GameState {}); }
+// For reference: the window with the power off and the game not running.
+void BM_FaceUnderTheGame (benchmark::State& state) { runFrames (state, GameState {}); }
 void BM_GameFrameBusyPlay (benchmark::State& state) { runFrames (state, busyPlay()); }
-void BM_GameFrameEndingCrawl (benchmark::State& state) { runFrames (state, ending (13650)); }
-void BM_GameFrameEndingBreakUp (benchmark::State& state) { runFrames (state, ending (1700)); }
+void BM_GameFrameEndingCrawl (benchmark::State& state) { runFrames (state, ending(), 13650); }
+void BM_GameFrameEndingBreakUp (benchmark::State& state) { runFrames (state, ending(), 1700); }
 } // namespace
 
-BENCHMARK (BM_FaceBackgroundOnly)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FaceUnderTheGame)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_GameFrameBusyPlay)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_GameFrameEndingCrawl)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_GameFrameEndingBreakUp)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceWarnings.h"
+#include "editor/face/GameBackdrop.h"
 #include "editor/game/EditorGameEnvironment.h"
 #include "editor/game/GameModel.h"
 #include "editor/game/GamePainter.h"
@@ -46,7 +47,8 @@ struct FacePaintCache;
 //   editor/face/PresetBarPaint.cpp   the preset bar and its seven hit rectangles
 //   editor/face/PresetBarLayout.*    the preset bar's geometry, without drawing
 //   editor/face/TextMeasure.*        text widths shared with the preset browser
-//   editor/face/FacePaintCache.h     measurements and scaled pictures kept between paints
+//   editor/face/FacePaintCache.h     measurements, scaled pictures and layers kept between paints
+//   editor/face/GameBackdrop.*       the face under the running game, painted once
 //   editor/face/DisplayText.*        the display's text
 //   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
 //   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar
@@ -318,6 +320,7 @@ public:
     EditorGameEnvironment gameEnvironment { *this, *this };
     GameModel game { gameEnvironment };
     GamePainter gamePainter;
+    GameBackdrop gameBackdrop; // the face under the running game, painted once
     // Game mode on; read by the UI loop and the mouse handlers.
     const bool& secretModeActive = game.state().secretModeActive;
 
@@ -390,6 +393,8 @@ private:
     bool takeGameModeChange (const juce::Identifier& key);
     void followGameModeWithTimer();
     void followGameModeWithClicks();
+    void followGameModeWithBackdrop();
+    GameBackdrop::Inputs backdropInputs() const;
     void runEnableAndDimPass (bool powerOn);
     void refreshMeters();
     void pollUndoRedo();

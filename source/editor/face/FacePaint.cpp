@@ -48,9 +48,31 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
     const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
 
-    paintBackground (g, face);
-    paintFaceLayers (g);
-    paintPowerVeil (g, face);
+    auto paintFace = [this, face] (juce::Graphics& fg)
+    {
+        paintBackground (fg, face);
+        paintFaceLayers (fg);
+        paintPowerVeil (fg, face);
+    };
+
+    if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
+        return; // the game's ending covers it all
+    if (gameBackdrop.isActive())
+        gameBackdrop.paint (g, *this, backdropInputs(), face, paintFace);
+    else
+        paintFace (g);
+}
+
+// What the face under the game can show that may change while the game runs: every
+// parameter (the host may automate them) and the display's text.
+GameBackdrop::Inputs FerrovaneAudioProcessorEditor::backdropInputs() const
+{
+    GameBackdrop::Inputs inputs;
+    inputs.reserve ((size_t) audioProcessor.getParameters().size() + 1);
+    for (auto* parameter : audioProcessor.getParameters())
+        inputs.push_back (parameter->getValue());
+    inputs.push_back ((float) displayText.hashCode());
+    return inputs;
 }
 
 void FerrovaneAudioProcessorEditor::paintFaceLayers (juce::Graphics& g)

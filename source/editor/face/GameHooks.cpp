@@ -20,7 +20,8 @@ void FerrovaneAudioProcessorEditor::endGameBecausePowerIsOn()
 
 void FerrovaneAudioProcessorEditor::paintGameLayer (juce::Graphics& g)
 {
-    gamePainter.paintOver (g, game.state(), *this, uiScale);
+    gamePainter.paintOver (g, game.state(), *this, uiScale, gameEnvironment.millisecondCounter(),
+                           gameEnvironment.highResolutionMs());
 }
 
 void FerrovaneAudioProcessorEditor::gameMouseMove (const juce::MouseEvent& e)

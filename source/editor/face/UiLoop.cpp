@@ -44,6 +44,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
         endGameBecausePowerIsOn();
 
     followGameModeWithClicks();
+    followGameModeWithBackdrop();
 
     if (isGameModeActive())
     {
@@ -126,6 +127,19 @@ void FerrovaneAudioProcessorEditor::followGameModeWithClicks()
     for (auto* child : getChildren())
         if (child != &powerButton)
             child->setInterceptsMouseClicks (allow, allow);
+}
+
+// While the game runs the face under it is painted once and kept (face/GameBackdrop.h).
+void FerrovaneAudioProcessorEditor::followGameModeWithBackdrop()
+{
+    if (isGameModeActive() == gameBackdrop.isActive())
+        return;
+
+    if (isGameModeActive())
+        gameBackdrop.begin (*this, powerButton);
+    else
+        gameBackdrop.end();
+    repaint();
 }
 
 void FerrovaneAudioProcessorEditor::runEnableAndDimPass (bool powerOn)

@@ -10,6 +10,9 @@ EditorGameEnvironment::EditorGameEnvironment (FerrovaneAudioProcessorEditor& e, 
 
 juce::uint32 EditorGameEnvironment::millisecondCounter()
 {
+    // A clock set on the editor (tests, benchmarks) drives both of the game's clocks.
+    if (editor.highResolutionMsClock != nullptr)
+        return (juce::uint32) (juce::int64) editor.highResolutionMsClock();
     return juce::Time::getMillisecondCounter();
 }
 

@@ -135,10 +135,14 @@ const juce::Image& SpriteScaler::scaledCopy (const juce::Image& sprite, int w, i
 {
     for (auto& e : entries)
         if (e.source.getPixelData() == sprite.getPixelData() && e.width == w && e.height == h)
+        {
+            e.lastUse = ++useCounter;
             return e.scaled;
+        }
 
     if (entries.size() >= maxEntries)
-        entries.clear();
+        entries.erase (std::min_element (entries.begin(), entries.end(),
+                                         [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
 
     juce::Image scaled (juce::Image::ARGB, w, h, true);
     {
@@ -146,7 +150,7 @@ const juce::Image& SpriteScaler::scaledCopy (const juce::Image& sprite, int w, i
         sg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         sg.drawImage (sprite, 0, 0, w, h, 0, 0, sprite.getWidth(), sprite.getHeight());
     }
-    entries.push_back ({ sprite, w, h, scaled });
+    entries.push_back ({ sprite, w, h, scaled, ++useCounter });
     return entries.back().scaled;
 }
 } // namespace GamePaint

@@ -87,11 +87,15 @@ private:
         juce::Image source; // kept so that its pixels cannot be replaced by another picture's
         int width = 0, height = 0;
         juce::Image scaled;
+        juce::uint64 lastUse = 0;
     };
     const juce::Image& scaledCopy (const juce::Image& sprite, int w, int h);
 
-    static constexpr size_t maxEntries = 64;
+    // Enough for every size the pulsing sprites of a stage take at once (the last boss alone
+    // takes about twenty); past it the copy used longest ago goes.
+    static constexpr size_t maxEntries = 256;
     std::vector<Entry> entries;
+    juce::uint64 useCounter = 0;
 };
 
 // Round shots: a filled and outlined disc, drawn from a small picture made once per look and

@@ -1,14 +1,15 @@
 #include "GamePainter.h"
 #include "GameProperties.h"
 
-GamePainter::Frame GamePainter::frameNow (int width, int height, float uiScale, TitleInputs title)
+GamePainter::Frame GamePainter::frameAt (int width, int height, float uiScale, TitleInputs title, juce::uint32 nowMs,
+                                         double hiResMs)
 {
     Frame f;
     f.width = width;
     f.height = height;
     f.uiScale = uiScale;
-    f.nowMs = juce::Time::getMillisecondCounter();
-    f.hiResMs = juce::Time::getMillisecondCounterHiRes();
+    f.nowMs = nowMs;
+    f.hiResMs = hiResMs;
     f.title = title;
     return f;
 }
@@ -53,7 +54,7 @@ GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& stat
 
     // The ending fills the whole window opaquely: whatever the frame draws before it is
     // never seen, so it is not drawn.
-    if (! state.titleScreenActive && state.endingActive)
+    if (coversWindow (state))
     {
         paintEnding (g, state, f);
         return result;
@@ -79,6 +80,12 @@ GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& stat
 
 void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale)
 {
+    paintOver (g, state, editor, uiScale, juce::Time::getMillisecondCounter(), juce::Time::getMillisecondCounterHiRes());
+}
+
+void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale,
+                             juce::uint32 nowMs, double hiResMs)
+{
     if (! state.secretModeActive)
         return;
 
@@ -86,6 +93,6 @@ void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Co
     const auto banner = getLoopBanner (properties);
     const TitleInputs title { getSecretIntroActive (properties), getSecretIntroPage (properties), banner.loop, banner.endMs };
 
-    if (paint (g, state, frameNow (editor.getWidth(), editor.getHeight(), uiScale, title)).loopBannerExpired)
+    if (paint (g, state, frameAt (editor.getWidth(), editor.getHeight(), uiScale, title, nowMs, hiResMs)).loopBannerExpired)
         clearLoopBanner (properties);
 }

@@ -40,14 +40,24 @@ public:
         bool loopBannerExpired = false; // remove the LOOP banner's properties
     };
 
-    // A frame at the current clocks.
-    static Frame frameNow (int width, int height, float uiScale, TitleInputs title);
+    // A frame at the given clocks (the game's millisecond counter and high-resolution clock).
+    static Frame frameAt (int width, int height, float uiScale, TitleInputs title, juce::uint32 nowMs, double hiResMs);
 
     Result paint (juce::Graphics& g, const GameState& state, const Frame& frame);
 
-    // A frame over the editor at the current clocks: the title inputs come from the editor's
-    // property set, and the LOOP banner's properties are removed there once it has ended.
+    // True while what the game draws covers the whole window opaquely (the story ending):
+    // nothing under it needs painting.
+    static bool coversWindow (const GameState& state)
+    {
+        return state.secretModeActive && ! state.titleScreenActive && state.endingActive;
+    }
+
+    // A frame over the editor at the given clocks (the system's when left out): the title
+    // inputs come from the editor's property set, and the LOOP banner's properties are removed
+    // there once it has ended.
     void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale);
+    void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale,
+                    juce::uint32 nowMs, double hiResMs);
 
 private:
     // Title and story pages, banners over every screen (GameTitlePainter.cpp)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+// The face as it stands under the running game, kept as one picture.
+//
+// While the game runs the face's own loop is paused and the window is repainted whole every
+// 8 ms. Painting the face for each of those frames (background, layers, the power-off veil
+// over the whole face, and every control through its dimmed transparency layer) costs more
+// than the game itself, and shows nothing new. So while the game runs the controls are
+// hidden from the window's painting and drawn, with the face, into one picture that each
+// frame copies; the picture is rebuilt when the window's size or anything the face shows
+// changes (a parameter the host automates, say). The power switch stays a live control: it is
+// the one that still takes clicks in game mode.
+class GameBackdrop
+{
+public:
+    // Hides every visible child of window except keep, remembering them.
+    void begin (juce::Component& window, juce::Component& keep);
+    // Shows them again and drops the picture.
+    void end();
+    bool isActive() const noexcept { return active; }
+
+    // What the face shows: the picture is rebuilt when any of these change.
+    using Inputs = std::vector<float>;
+
+    // Copies the picture over the face's area of the window (the letterbox bands beside it
+    // are left alone, as the face leaves them), after rebuilding it when needed from
+    // paintFace (the window's own paint) and the hidden children painted over it in order.
+    void paint (juce::Graphics& g, juce::Component& window, const Inputs& inputs, juce::Rectangle<int> face,
+                const std::function<void (juce::Graphics&)>& paintFace);
+
+private:
+    juce::Image render (const juce::Graphics& g, juce::Rectangle<int> face,
+                        const std::function<void (juce::Graphics&)>& paintFace) const;
+
+    bool active = false;
+    std::vector<juce::Component::SafePointer<juce::Component>> hidden;
+
+    juce::Image picture;
+    Inputs keptInputs;
+    juce::Rectangle<int> keptFace;
+    float keptScale = 0.0f;
+};
