@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 
+#include <chrono>
 #include <thread>
 
 using Category = FerrovaneAudioProcessor::PresetCategory;
@@ -175,6 +176,42 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     EXPECT_NEAR (plain ("mix"), 0.6f, 1.0e-5f);
     ASSERT_TRUE (processor->undo());
     EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+
+    processor->editorBeingDeleted (editor);
+    delete editor;
+}
+
+// A switch in the window follows its parameter from inside the parameter's listener lock, and
+// a host restore on another thread takes that lock while it holds the undo history's: a
+// switch that waited for the undo history there could leave the two threads waiting for each
+// other for good. Here another thread holds the undo history as a restore does while the
+// parameter changes on the message thread; the switch must follow without waiting.
+TEST_F (PresetLibraryTest, ASwitchFollowingItsParameterNeverWaitsForTheUndoHistory)
+{
+    auto* editor = processor->createEditorIfNeeded();
+    auto* window = dynamic_cast<FerrovaneAudioProcessorEditor*> (editor);
+    ASSERT_NE (window, nullptr);
+    const bool before = window->duckButton.getToggleState();
+
+    std::atomic<bool> holding { false }, followed { false };
+    bool followedWhileHeld = false;
+    std::thread restore ([&]
+    {
+        const juce::ScopedLock undo (processor->undoLock);
+        holding = true;
+        for (int i = 0; i < 200 && ! followed; ++i) // gives up after 2 s
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        followedWhileHeld = followed;
+    });
+
+    while (! holding)
+        std::this_thread::yield();
+    setNormalised ("duck", before ? 0.0f : 1.0f);
+    followed = true;
+    restore.join();
+
+    EXPECT_TRUE (followedWhileHeld);
+    EXPECT_EQ (window->duckButton.getToggleState(), ! before);
 
     processor->editorBeingDeleted (editor);
     delete editor;
