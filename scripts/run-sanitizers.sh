@@ -22,11 +22,14 @@ case "$mode" in
     address)
         flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
         build="${FERROVANE_SANITIZER_BUILD_DIR:-$root/build-asan}"
-        # The real-time test replaces the global allocator to count allocations, which the
-        # address sanitizer's own allocator makes meaningless.
-        targets=(ParameterTests EngineTests ProcessorTests PresetLibraryTests WidgetTests EmbeddedImageTests
-                 FacePreviewTests EditorTests EditorWindowTests FerrovaneHostHarness)
-        exclude="RealtimeSafetyTests"
+        # Every test program except the two that replace the global allocator to count what the
+        # audio thread allocates, which the address sanitizer's own allocator makes meaningless.
+        # FerrovaneHostHarness brings the VST3 and LV2 bundles, built with the same flags.
+        targets=(ParameterTests EngineTests WidgetTests EmbeddedImageTests FacePreviewTests ProcessorTests
+                 FerrovaneHostHarness PresetLibraryTests EditorTests GameModelTests GamePainterTests
+                 EditorWindowTests UpdateCheckTests FaceWarningTests GearAndAboutTests UpdateUnloadTests
+                 PresetBrowserTests EditorWiringTests)
+        exclude="RealtimeSafetyTests|HostAllocations"
         export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
         export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizers/ubsan.supp"
@@ -34,7 +37,9 @@ case "$mode" in
     thread)
         flags="-fsanitize=thread -fno-omit-frame-pointer"
         build="${FERROVANE_SANITIZER_BUILD_DIR:-$root/build-tsan}"
-        targets=(ProcessorTests PresetLibraryTests)
+        # The programs that run threads against each other: host restores, audio and the window
+        # loop in the processor and preset tests, the update check's request thread.
+        targets=(ProcessorTests PresetLibraryTests UpdateCheckTests)
         exclude="NONE"
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/sanitizers/tsan.supp"
         ;;
@@ -52,8 +57,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 if [ "$mode" = thread ]; then
-    # Only the programs built above.
-    ctest --test-dir "$build" --output-on-failure --timeout 1800 -R "^(ProcessorTests|PresetLibraryTests)$" "$@"
+    # Only the programs built above (their tests carry the programs' names).
+    only="$(IFS='|'; echo "${targets[*]}")"
+    ctest --test-dir "$build" --output-on-failure --timeout 1800 -R "^($only)$" "$@"
 else
     ctest --test-dir "$build" --output-on-failure --timeout 1800 -E "^($exclude)$" "$@"
 fi

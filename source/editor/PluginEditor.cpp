@@ -361,22 +361,23 @@ void FerrovaneAudioProcessorEditor::createAttachments()
 
     // A parameter missing from the tree gets no attachment.
     // A control is named for screen readers after its parameter.
-    auto attachSlider = [&tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
+    // Each gesture opens its undo step through the processor (UndoableAttachments.h).
+    auto attachSlider = [this, &tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
     {
         auto* parameter = tree.getParameter (parameterId);
         if (parameter == nullptr)
             return nullptr;
         slider.setTitle (parameter->getName (64));
-        return std::make_unique<SliderAttachment> (tree, parameterId, slider);
+        return std::make_unique<SliderAttachment> (audioProcessor, *parameter, slider);
     };
 
-    auto attachButton = [&tree] (const char* parameterId, juce::Button& button) -> std::unique_ptr<ButtonAttachment>
+    auto attachButton = [this, &tree] (const char* parameterId, juce::Button& button) -> std::unique_ptr<ButtonAttachment>
     {
         auto* parameter = tree.getParameter (parameterId);
         if (parameter == nullptr)
             return nullptr;
         button.setTitle (parameter->getName (64));
-        return std::make_unique<ButtonAttachment> (tree, parameterId, button);
+        return std::make_unique<ButtonAttachment> (audioProcessor, *parameter, button);
     };
 
     filterLinkKnob.setTitle ("Filter link");

@@ -9,6 +9,7 @@
 #include "editor/MiniLedMeter.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/UndoableAttachments.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceWarnings.h"
@@ -37,6 +38,7 @@ struct FacePaintCache;
 //
 // Where the code lives:
 //   editor/PluginEditor.cpp          construction, controls, attachments, teardown
+//   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
 //   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
@@ -284,8 +286,8 @@ public:
         msModeButton, tapButton, powerButton;
     MiniLedMeter inputMeter { "IN" }, outputMeter { "OUT" };
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = UndoableSliderAttachment;
+    using ButtonAttachment = UndoableButtonAttachment;
 
     std::unique_ptr<SliderAttachment> timeAttachment, feedbackAttachment, mixAttachment, stereoAttachment,
         lpfAttachment, hpfAttachment, lofiAmtAttachment, lrOffsetAttachment;

@@ -4,6 +4,7 @@
 #include "presets/PresetFolderFiles.h"
 #include "presets/PresetLocks.h"
 #include "presets/PresetParameterAccess.h"
+#include "processor/ParameterIds.h"
 #include "processor/StateRestoreGuards.h"
 
 // User presets: one XML file per preset in the user's preset folder, holding the parameter
@@ -19,9 +20,6 @@ void createFolderIfMissing (const juce::File& folder)
         folder.createDirectory();
 }
 
-// The parameter state's type, which is also the root element of every preset file.
-constexpr const char* stateType = "PARAMS";
-
 // A preset file whose root is the parameter state and whose values are all numbers.
 // A value such as "nan" or "inf" would otherwise reach the parameters as it stands.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
@@ -33,7 +31,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
 
     auto xml = juce::XmlDocument::parse (bytes.toString());
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ParamIds::stateType))
         return {};
 
     for (const auto* param : xml->getChildIterator())
@@ -41,7 +39,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
             return {};
 
     // The state keeps its own spelling of the root, also when a file says "params".
-    xml->setTagName (stateType);
+    xml->setTagName (ParamIds::stateType);
     return xml;
 }
 } // namespace

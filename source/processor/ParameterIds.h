@@ -21,4 +21,8 @@ inline constexpr const char* hpf = "hpf";
 inline constexpr const char* lpf = "lpf";
 inline constexpr const char* link = "link";
 inline constexpr const char* duck = "duck";
+
+// The type of the tree that holds the parameters: the root element of a saved state and of a
+// preset file.
+inline constexpr const char* stateType = "PARAMS";
 } // namespace ParamIds

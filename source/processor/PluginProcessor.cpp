@@ -24,7 +24,7 @@ juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperti
 
 FerrovaneAudioProcessor::FerrovaneAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      apvts (*this, &undoManager, "PARAMS", createParameterLayout())
+      apvts (*this, &undoManager, ParamIds::stateType, createParameterLayout())
 {
     cacheRawParameters();
 

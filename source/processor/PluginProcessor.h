@@ -108,7 +108,11 @@ public:
     // Undo history (processor/UndoHistory.cpp). A host may restore or save state on its own
     // thread while the window polls and uses the history on the message thread: every use
     // of the undo manager outside the parameter tree's own goes through these, under
-    // undoLock (taken after presetLock, never on the audio thread).
+    // undoLock (taken after presetLock, never on the audio thread). That includes the
+    // window's knobs and switches, which open their steps here (editor/UndoableAttachments.h).
+    // The tree records parameter changes into the history itself, on the message thread's
+    // timer and inside copyState and replaceState, always under its own lock, which the
+    // host's save and restore hold as well.
     bool canUndo() const;
     bool canRedo() const;
     bool undo();

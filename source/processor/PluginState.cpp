@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "StateRestoreGuards.h"
+#include "processor/ParameterIds.h"
 
 void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -37,7 +38,7 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     // as a user preset load does (parameterChanged never takes presetLock).
     const juce::ScopedLock sl (presetLock);
 
-    if (! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (! xml->getTagName().equalsIgnoreCase (ParamIds::stateType))
         return;
 
     const auto restored = juce::ValueTree::fromXml (*xml);

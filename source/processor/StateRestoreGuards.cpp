@@ -1,6 +1,7 @@
 #include "StateRestoreGuards.h"
 
 #include "StrictUtf8.h"
+#include "processor/ParameterIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -347,7 +348,9 @@ juce::ValueTree rebuildKnownState (const juce::ValueTree& restored, const juce::
     static const juce::Identifier presetName ("mgaPresetName"), presetCategory ("mgaPresetCat");
     static const juce::Identifier paramType ("PARAM"), id ("id"), value ("value");
 
-    juce::ValueTree clean (parameters.state.getType());
+    // The type is the constant, not read from the live tree, which a restore on another
+    // thread may be swapping.
+    juce::ValueTree clean (ParamIds::stateType);
 
     // In the order the state had them, so that a state saved by the plug-in saves again
     // byte for byte.

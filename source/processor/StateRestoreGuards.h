@@ -29,6 +29,7 @@ bool isPlainFiniteNumber (const juce::String& text);
 // reads it, the last child carrying an ID decides; a value that is not a plain finite number
 // becomes the parameter's default. Unknown attributes, elements and text stay behind:
 // whatever a restore takes, the next save writes back as a state that restores the same.
+// Only the parameter objects are read, never the live tree, so any thread may call it.
 juce::ValueTree rebuildKnownState (const juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters,
                                    const juce::StringArray& parameterIds);
 } // namespace ferrovane

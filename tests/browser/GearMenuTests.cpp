@@ -32,7 +32,9 @@ constexpr int separator = -1;
 
 juce::String updateItemText (const UpdateCheck& check)
 {
-    for (juce::PopupMenu::MenuItemIterator it (GearMenu::build (GearMenu::UpdateState::of (check))); it.next();)
+    // The iterator keeps a reference to the menu: the menu must outlive it.
+    const auto menu = GearMenu::build (GearMenu::UpdateState::of (check));
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().itemID == GearMenu::openUpdateId || it.getItem().itemID == GearMenu::checkForUpdatesId)
             return it.getItem().text;
     return {};

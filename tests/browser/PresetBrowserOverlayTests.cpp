@@ -292,12 +292,14 @@ TEST_F (RecordingBrowser, APickSendsTheRowsIdFromItsTextOnly)
 
     const auto* tape = findRow (*browser, "Tape");
     ASSERT_NE (tape, nullptr);
-    EXPECT_EQ (tape->id, 2001 + factoryNames().indexOf ("Tape"));
+    // The pick closes the browser, and its rows go with it.
+    const int tapeId = tape->id;
+    EXPECT_EQ (tapeId, 2001 + factoryNames().indexOf ("Tape"));
 
     move (textPointOf (*browser, *tape));
     EXPECT_NE (browser->getMouseCursor(), juce::MouseCursor());
     click (textPointOf (*browser, *tape));
-    EXPECT_EQ (commands, std::vector<int> { tape->id });
+    EXPECT_EQ (commands, std::vector<int> { tapeId });
     EXPECT_EQ (closes, 1);
 
     commands.clear();

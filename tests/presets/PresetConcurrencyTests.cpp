@@ -1,5 +1,8 @@
 #include "PresetTestSupport.h"
 
+#include "editor/PluginEditor.h"
+
+#include <chrono>
 #include <thread>
 
 using Category = FerrovaneAudioProcessor::PresetCategory;
@@ -61,10 +64,11 @@ TEST_F (PresetLibraryTest, HostRestoresRacingPresetLoadsLeaveAConsistentPreset)
 
 // Three threads as some hosts run them: the audio thread processes blocks under automation,
 // the host restores and saves its project on a thread of its own, and the message thread
-// has the window open while the user edits, undoes and redoes. The undo history is shared
-// by the restore and the window; built with ThreadSanitizer this shows any race on it
-// (scripts/run-sanitizers.sh thread). In any build the history must come out usable and a
-// last restore must win whole.
+// has the window open while the user turns knobs, clicks switches, undoes and redoes. The
+// undo history is shared by the restore and the window (each knob and switch gesture opens
+// a step in it); built with ThreadSanitizer this shows any race on it
+// (scripts/run-sanitizers.sh thread). In any build the history must come out usable, a last
+// restore must win whole, and a knob turned afterwards is one undo step.
 TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
 {
     processor->loadFactoryPreset ("Tape");
@@ -75,7 +79,18 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     processor->setRateAndBufferSizeDetails (48000.0, 256);
     processor->prepareToPlay (48000.0, 256);
     auto* editor = processor->createEditorIfNeeded(); // its loop polls the undo history
-    ASSERT_NE (editor, nullptr);
+    auto* window = dynamic_cast<FerrovaneAudioProcessorEditor*> (editor);
+    ASSERT_NE (window, nullptr);
+    auto& mixKnob = window->mixKnob;
+    auto& duckSwitch = window->duckButton;
+
+    // A knob turned as the window turns it for a drag, a wheel turn, a key or a typed value:
+    // the drag notification opens the gesture and its undo step.
+    const auto turn = [] (juce::Slider& knob, double value)
+    {
+        const juce::Slider::ScopedDragNotification gesture (knob);
+        knob.setValue (value, juce::sendNotificationSync);
+    };
 
     std::atomic<bool> go { false }, stop { false };
 
@@ -111,6 +126,9 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     {
         processor->beginUndoTransaction ("EDIT");
         setNormalised ("lofiAmt", (float) (i % 7) / 7.0f);
+        turn (mixKnob, (double) (i % 5) / 5.0);
+        if (i % 4 == 0)
+            duckSwitch.setToggleState (! duckSwitch.getToggleState(), juce::sendNotificationSync);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1); // the tree's flush and the window's loop
         if (processor->canUndo())
             processor->undo();
@@ -137,6 +155,63 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     ASSERT_TRUE (processor->canUndo());
     EXPECT_TRUE (processor->undo());
     EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+
+    // The window's knob and switch each make their own step: undone one at a time, newest
+    // first, back to the restored values.
+    // (A host save between the two records the knob's change before the switch's step opens;
+    // the tree's own timer would do the same, later.)
+    const auto hostSaves = [this] { juce::MemoryBlock saved; processor->getStateInformation (saved); };
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the window shows the undone mix
+    ASSERT_NEAR (mixKnob.getValue(), 0.25, 1.0e-5);
+    const bool restoredDuck = plain ("duck") > 0.5f;
+    turn (mixKnob, 0.6);
+    hostSaves();
+    duckSwitch.setToggleState (! restoredDuck, juce::sendNotificationSync);
+    hostSaves();
+    ASSERT_NEAR (plain ("mix"), 0.6f, 1.0e-5f);
+    ASSERT_EQ (plain ("duck") > 0.5f, ! restoredDuck);
+
+    ASSERT_TRUE (processor->undo());
+    EXPECT_EQ (plain ("duck") > 0.5f, restoredDuck);
+    EXPECT_NEAR (plain ("mix"), 0.6f, 1.0e-5f);
+    ASSERT_TRUE (processor->undo());
+    EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
+
+    processor->editorBeingDeleted (editor);
+    delete editor;
+}
+
+// A switch in the window follows its parameter from inside the parameter's listener lock, and
+// a host restore on another thread takes that lock while it holds the undo history's: a
+// switch that waited for the undo history there could leave the two threads waiting for each
+// other for good. Here another thread holds the undo history as a restore does while the
+// parameter changes on the message thread; the switch must follow without waiting.
+TEST_F (PresetLibraryTest, ASwitchFollowingItsParameterNeverWaitsForTheUndoHistory)
+{
+    auto* editor = processor->createEditorIfNeeded();
+    auto* window = dynamic_cast<FerrovaneAudioProcessorEditor*> (editor);
+    ASSERT_NE (window, nullptr);
+    const bool before = window->duckButton.getToggleState();
+
+    std::atomic<bool> holding { false }, followed { false };
+    bool followedWhileHeld = false;
+    std::thread restore ([&]
+    {
+        const juce::ScopedLock undo (processor->undoLock);
+        holding = true;
+        for (int i = 0; i < 200 && ! followed; ++i) // gives up after 2 s
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        followedWhileHeld = followed;
+    });
+
+    while (! holding)
+        std::this_thread::yield();
+    setNormalised ("duck", before ? 0.0f : 1.0f);
+    followed = true;
+    restore.join();
+
+    EXPECT_TRUE (followedWhileHeld);
+    EXPECT_EQ (window->duckButton.getToggleState(), ! before);
 
     processor->editorBeingDeleted (editor);
     delete editor;

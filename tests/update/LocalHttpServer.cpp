@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 
 namespace
 {
 std::mutex endpointLock;
-juce::URL endpointForTests ("http://127.0.0.1:9/unset");
+// Replaced by construction, never by assignment: JUCE's URL assignment copies its empty POST
+// data with a null pointer into memcpy, which is undefined behaviour.
+std::optional<juce::URL> endpointForTests { juce::URL ("http://127.0.0.1:9/unset") };
 
 const char* reasonFor (int status)
 {
@@ -26,13 +29,13 @@ const char* reasonFor (int status)
 juce::URL ferrovane::web::updateDocumentUrl()
 {
     const std::lock_guard<std::mutex> guard (endpointLock);
-    return endpointForTests;
+    return *endpointForTests;
 }
 
 void setUpdateDocumentUrlForTests (const juce::URL& url)
 {
     const std::lock_guard<std::mutex> guard (endpointLock);
-    endpointForTests = url;
+    endpointForTests.emplace (url);
 }
 
 int unusedLocalPort()

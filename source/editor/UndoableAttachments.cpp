@@ -1,0 +1,48 @@
+#include "UndoableAttachments.h"
+
+// The attachments get no undo manager of their own: the steps open here.
+
+UndoableSliderAttachment::UndoableSliderAttachment (FerrovaneAudioProcessor& processorToUse,
+                                                    juce::RangedAudioParameter& parameter, juce::Slider& sliderToUse)
+    : processor (processorToUse), slider (sliderToUse)
+{
+    slider.addListener (this);
+    attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, slider, nullptr);
+}
+
+UndoableSliderAttachment::~UndoableSliderAttachment()
+{
+    attachment.reset();
+    slider.removeListener (this);
+}
+
+void UndoableSliderAttachment::sliderDragStarted (juce::Slider*)
+{
+    processor.beginUndoTransaction ({});
+}
+
+UndoableButtonAttachment::UndoableButtonAttachment (FerrovaneAudioProcessor& processorToUse,
+                                                    juce::RangedAudioParameter& parameterToUse, juce::Button& buttonToUse)
+    : processor (processorToUse), parameter (parameterToUse), button (buttonToUse)
+{
+    button.addListener (this);
+    attachment = std::make_unique<juce::ButtonParameterAttachment> (parameter, button, nullptr);
+}
+
+UndoableButtonAttachment::~UndoableButtonAttachment()
+{
+    attachment.reset();
+    button.removeListener (this);
+}
+
+// A click that the attachment makes itself, so that the switch follows its parameter, finds
+// the two already agreeing: it is no gesture and opens no step. It may come from inside the
+// parameter's listener lock, which a restore takes while holding the undo history's lock, so
+// it must not wait for that lock.
+void UndoableButtonAttachment::buttonClicked (juce::Button*)
+{
+    if (button.getToggleState() == (parameter.getValue() >= 0.5f))
+        return;
+
+    processor.beginUndoTransaction ({});
+}

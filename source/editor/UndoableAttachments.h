@@ -1,0 +1,57 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// A knob or a switch bound to its parameter as JUCE's own attachments bind them, except that
+// each gesture opens its undo step through the processor. The processor keeps its undo
+// history under a lock because a host may restore or save the state on a thread of its own;
+// JUCE's attachments would open the step on the undo manager directly, racing that thread.
+//
+// The step opens before the attachment moves the parameter: this listener is added to the
+// widget first, and a widget calls its listeners in the order they were added.
+
+// A knob: a drag, a wheel turn, a key or a typed value is one gesture (the slider's drag
+// notification) and one undo step.
+class UndoableSliderAttachment : private juce::Slider::Listener
+{
+public:
+    UndoableSliderAttachment (FerrovaneAudioProcessor& processor, juce::RangedAudioParameter& parameter,
+                              juce::Slider& slider);
+    ~UndoableSliderAttachment() override;
+
+    UndoableSliderAttachment (const UndoableSliderAttachment&) = delete;
+    UndoableSliderAttachment& operator= (const UndoableSliderAttachment&) = delete;
+
+private:
+    void sliderValueChanged (juce::Slider*) override {}
+    void sliderDragStarted (juce::Slider*) override;
+
+    FerrovaneAudioProcessor& processor;
+    juce::Slider& slider;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+};
+
+// A switch: each click of the user's is one undo step.
+class UndoableButtonAttachment : private juce::Button::Listener
+{
+public:
+    UndoableButtonAttachment (FerrovaneAudioProcessor& processor, juce::RangedAudioParameter& parameter,
+                              juce::Button& button);
+    ~UndoableButtonAttachment() override;
+
+    UndoableButtonAttachment (const UndoableButtonAttachment&) = delete;
+    UndoableButtonAttachment& operator= (const UndoableButtonAttachment&) = delete;
+
+private:
+    void buttonClicked (juce::Button*) override;
+
+    FerrovaneAudioProcessor& processor;
+    juce::RangedAudioParameter& parameter;
+    juce::Button& button;
+    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+};
