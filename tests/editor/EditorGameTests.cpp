@@ -112,3 +112,46 @@ TEST_F (EditorTest, TheWindowDrawsTheGameOverTheFaceWhileItRuns)
                 ++stillDifferentFromTitle;
     EXPECT_GT (stillDifferentFromTitle, counted / 10) << "the game's layer is gone once the power is on";
 }
+
+// While the game runs, the face under it is painted once and copied on every frame, with its
+// controls hidden from the window's own painting. What shows must be what the face showed
+// before the game began, follow the host's changes while the game runs, and give every
+// control back when it ends.
+TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+    pumpTicks (1);
+    const auto face = widgettest::snapshot (e);
+    std::vector<juce::Component*> shown;
+    for (auto* child : e.getChildren())
+        if (child->isVisible())
+            shown.push_back (child);
+
+    pressUnlockOrder (e);
+    pumpTicks (2); // the game starts on one tick of the loop, the face is kept from the next
+    ASSERT_TRUE (e.game.isRunning());
+
+    // The output gain knob, bottom right, where the title screen draws nothing.
+    const auto gain = e.outGainKnob.getBounds();
+    auto regionDifference = [&] (const juce::Image& a, const juce::Image& b)
+    {
+        return widgettest::largestChannelDifference (a.getClippedImage (gain), b.getClippedImage (gain));
+    };
+
+    const auto title = widgettest::snapshot (e);
+    EXPECT_LE (regionDifference (title, face), 1) << "the dimmed knob under the veil looks as it did";
+    EXPECT_FALSE (e.outGainKnob.isVisible()) << "painted with the face, not by itself";
+    EXPECT_TRUE (e.powerButton.isVisible()) << "the power switch stays a live control";
+
+    // The host turns the gain while the game runs.
+    setPlain ("outGain", 6.0f);
+    const auto turned = widgettest::snapshot (e);
+    EXPECT_GT (regionDifference (turned, title), 20) << "the knob shows the host's value";
+
+    setPlain ("power", 1.0f);
+    pumpTicks (1);
+    ASSERT_FALSE (e.game.isRunning());
+    for (auto* child : shown)
+        EXPECT_TRUE (child->isVisible()) << child->getName() << " is shown again";
+}

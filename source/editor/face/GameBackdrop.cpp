@@ -62,7 +62,12 @@ juce::Image GameBackdrop::render (const juce::Graphics& g, juce::Rectangle<int> 
     juce::Image image (juce::Image::RGB, width, height, true);
     juce::Graphics painter (image);
     painter.addTransform (juce::AffineTransform::translation ((float) -face.getX(), (float) -face.getY()).scaled (scale));
-    paintFace (painter);
+    {
+        // As the window paints: whatever the face's painting leaves set (a colour's
+        // opacity, say) is gone before the controls are painted.
+        const juce::Graphics::ScopedSaveState state (painter);
+        paintFace (painter);
+    }
 
     for (const auto& child : hidden)
     {
