@@ -149,6 +149,8 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
     windowConstrainer.setFaceAspectRatio (rules.aspectRatio);
     setConstrainer (&windowConstrainer);
     setResizable (true, true);
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (&cornerResizerLook);
 
     initUiSizeProps();
 

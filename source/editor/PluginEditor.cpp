@@ -118,6 +118,10 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
 
 FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 {
+    // The corner belongs to the base class and outlives the look it was given here.
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (nullptr);
+
     saveUiSizeToDisk();
     stopTimer();
 

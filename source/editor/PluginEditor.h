@@ -2,6 +2,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
+#include "editor/FaceCornerResizerLook.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MgaPopupLaf.h"
@@ -323,6 +324,7 @@ public:
     GameModel game { gameEnvironment };
     GamePainter gamePainter;
     GameBackdrop gameBackdrop; // the face under the running game, painted once
+    FaceCornerResizerLook cornerResizerLook; // the resize corner, cut into the face
     // Game mode on; read by the UI loop and the mouse handlers.
     const bool& secretModeActive = game.state().secretModeActive;
 
