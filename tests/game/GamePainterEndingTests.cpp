@@ -155,6 +155,36 @@ TEST (GamePainterEnding, BreakUpWorksWithoutThePictureAndKeepsItsCentreInside)
     }
 }
 
+TEST (GamePainterEnding, FlashLiesOverTheSkyAsAWhiteWash)
+{
+    // The corners hold only sky and stars at every moment of the ending (the crawl keeps 36 px
+    // clear), and the sky is the same at every moment of the same clock: during the flash each
+    // corner pixel is the sky's pixel with white laid over it at the flash's strength.
+    const auto sky = renderImage (endingAt (7000));
+    const juce::Rectangle<int> corners[] { { 0, 0, 36, 36 }, { W - 36, H - 36, 36, 36 } };
+
+    struct Case
+    {
+        juce::int64 eMs;
+        float flash; // 0.82 at the flash's height
+    };
+    const Case cases[] { { 1400, 0.0f }, { 1590, 0.41f }, { 1700, 0.82f * (1.0f - 20.0f / 820.0f) }, { 2300, 0.82f * 200.0f / 820.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.eMs);
+        const auto frame = renderImage (endingAt (c.eMs));
+        for (const auto& corner : corners)
+            for (int y = corner.getY(); y < corner.getBottom(); ++y)
+                for (int x = corner.getX(); x < corner.getRight(); ++x)
+                {
+                    const auto expected = sky.getPixelAt (x, y).interpolatedWith (juce::Colours::white, c.flash);
+                    ASSERT_TRUE (near (frame.getPixelAt (x, y), expected, 3))
+                        << x << ", " << y << ": " << frame.getPixelAt (x, y).toDisplayString (false) << " against "
+                        << expected.toDisplayString (false);
+                }
+    }
+}
+
 TEST (GamePainterEnding, NeitherGameOverNorStageClearNorTheResultShowDuringTheEnding)
 {
     for (const juce::int64 e : { 300, 1000, 4000, 20000 })

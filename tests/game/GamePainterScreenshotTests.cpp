@@ -102,14 +102,15 @@ TEST (GamePainterScreenshots, EveryScreenWithTheGamesOwnPictures)
     over.lives = 0;
     writePng (renderImage (over), "game-over.png");
 
-    for (const int seconds : { 1, 2, 4, 20, 30 })
+    // 1.6 s: the flash rising over the core.
+    for (const juce::uint32 ms : { 1000u, 1600u, 2000u, 4000u, 20000u, 30000u })
     {
         auto ending = busyStage (9);
         ending.endingActive = true;
-        ending.stageClearUntilMs = nowMs - (juce::uint32) seconds * 1000 + 1100;
+        ending.stageClearUntilMs = nowMs - ms + 1100;
         ending.bossBurstX = 0.8f;
         ending.bossBurstY = 0.45f;
-        writePng (renderImage (ending), "game-ending-" + juce::String (seconds) + "s.png");
+        writePng (renderImage (ending), "game-ending-" + juce::String ((double) ms / 1000.0) + "s.png");
     }
 
     for (const bool record : { true, false })

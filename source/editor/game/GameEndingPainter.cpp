@@ -82,7 +82,7 @@ void GamePainter::layOutCrawl (int width)
 {
     // As juce::Graphics::drawText lays out one line: no fitting, no ellipsis, centred.
     const float Wc = (float) (juce::jmax (width, 440) - 80);
-    crawlOutlines.assign (crawlLineCount, {});
+    crawlWords.assign (crawlLineCount, {});
     for (int i = 0; i < crawlLineCount; ++i)
     {
         const auto& text = crawlLines[i];
@@ -93,7 +93,43 @@ void GamePainter::layOutCrawl (int width)
         arrangement.addCurtailedLineOfText (fonts.get (style.fontHeight, style.bold), text, 0.0f, 0.0f, Wc, false);
         arrangement.justifyGlyphs (0, arrangement.getNumGlyphs(), ((float) width - Wc) / 2.0f, 0.0f, Wc, style.boxHeight,
                                    juce::Justification::centred);
-        arrangement.createPath (crawlOutlines[(size_t) i]);
+        // Each word is kept as its own outline: the renderer sorts every row's edges and grows
+        // its tables for a shape with many of them, which a whole line of text has.
+        //
+        // The curves are broken into lines here once, rather than on every frame they are
+        // filled. The lean at most shrinks them and shears them by under 1:1.2, so half a
+        // pixel here stays within the renderer's own 0.6 px there.
+        auto& words = crawlWords[(size_t) i];
+        juce::Path word;
+        auto addWord = [&]
+        {
+            if (word.isEmpty())
+                return;
+            juce::Path flat;
+            for (juce::PathFlatteningIterator it (word, {}, 0.5f); it.next();)
+            {
+                if (it.subPathIndex == 0)
+                    flat.startNewSubPath (it.x1, it.y1);
+                flat.lineTo (it.x2, it.y2);
+                if (it.closesSubPath)
+                    flat.closeSubPath();
+            }
+            words.push_back (std::move (flat));
+            word.clear();
+        };
+        for (int glyph = 0; glyph < arrangement.getNumGlyphs(); ++glyph)
+        {
+            const auto& positioned = arrangement.getGlyph (glyph);
+            if (positioned.isWhitespace())
+            {
+                addWord();
+                continue;
+            }
+            juce::Path outline;
+            positioned.createPath (outline);
+            word.addPath (outline);
+        }
+        addWord();
     }
 }
 
@@ -102,12 +138,15 @@ void GamePainter::paintEnding (juce::Graphics& g, const GameState& s, const Fram
     const juce::uint32 start = s.stageClearUntilMs >= 1100 ? s.stageClearUntilMs - 1100 : f.nowMs;
     const float e = f.nowMs >= start ? (float) (f.nowMs - start) : 0.0f;
 
-    paintStarsAndNebula (g, f);
-
     if (e <= 5999.0f)
+    {
         paintBreakUp (g, s, f, e);
+    }
     else
+    {
+        paintSky (g, f, 0.0f, { f.width, f.height });
         paintCrawl (g, f, e);
+    }
 }
 
 namespace
@@ -152,41 +191,37 @@ void GamePainter::drawStarImages (int width, int height)
     }
 }
 
-void GamePainter::paintStarsAndNebula (juce::Graphics& g, const Frame& f)
+void GamePainter::paintSky (juce::Graphics& g, const Frame& f, float wash, juce::Rectangle<int> area)
 {
     const double ts = f.hiResMs * 0.001;
     const float p = 0.55f + 0.45f * pulse (0.0036 * f.hiResMs);
 
-    // The sky (black, the nebula and the faint veil over everything) changes only when one
-    // of its four alpha bytes does, a few dozen times a pulse: it is kept as a picture and
-    // redrawn then.
-    const juce::uint32 tints[] { 0x475c9e, 0x5c70c7, 0x947ad1 };
-    const juce::Colour layers[] { rgb (tints[0], 0.045f + 0.018f * p), rgb (tints[1], 0.03f + 0.012f * p),
-                                  rgb (tints[2], 0.02f + 0.01f * p) };
+    // Black, the three nebula bands and a faint veil over everything. Laying the veil over
+    // the black and over each band's tint gives the same pixels as laying it over the finished
+    // sky (see washed()).
     const auto veil = rgb (0x0d1a2e, veilAlpha (p));
-    const std::array<juce::uint8, 4> key { layers[0].getAlpha(), layers[1].getAlpha(), layers[2].getAlpha(), veil.getAlpha() };
-    if (! sky.isValid() || key != skyKey)
-    {
-        sky = juce::Image (juce::Image::RGB, juce::jmax (1, f.width), juce::jmax (1, f.height), false);
-        juce::Graphics sg (sky);
-        sg.fillAll (juce::Colours::black);
-        for (size_t i = 0; i < nebula.size(); ++i)
-        {
-            sg.setColour (layers[i]);
-            sg.fillPath (nebula[i]);
-        }
-        sg.fillAll (veil);
-        skyKey = key;
-    }
-    g.drawImageAt (sky, 0, 0);
+    EndingSky::Colours colours;
+    colours.base = juce::Colours::black.overlaidWith (veil);
+    colours.tints = { juce::Colour (0xff475c9eu).overlaidWith (veil), juce::Colour (0xff5c70c7u).overlaidWith (veil),
+                      juce::Colour (0xff947ad1u).overlaidWith (veil) };
+    colours.alphas = { 0.045f + 0.018f * p, 0.03f + 0.012f * p, 0.02f + 0.01f * p };
+    colours.wash = wash;
+    sky.paint (g, colours, area);
 
     // The stars lie under the nebula and the veil; drawn over them with the share of their
-    // light that comes through, the pixels differ by a few levels at most.
+    // light that comes through, the pixels differ by a few levels at most. White under a
+    // wash stays white, so they are drawn the same under one.
+    const bool whole = area == juce::Rectangle<int> (f.width, f.height);
+    juce::Graphics::ScopedSaveState state (g);
+    if (! whole)
+        g.reduceClipRegion (area);
     const float through = 1.0f - veil.getFloatAlpha();
     for (int i = 0; i < starCount; ++i)
     {
-        const float tw = 0.55f + 0.45f * pulse (1.73 * i + (0.55 + 0.025 * i) * ts);
         const auto& star = starImages[(size_t) i];
+        if (! whole && ! area.intersects (juce::Rectangle<int> (star.corner.x, star.corner.y, star.image.getWidth(), star.image.getHeight())))
+            continue;
+        const float tw = 0.55f + 0.45f * pulse (1.73 * i + (0.55 + 0.025 * i) * ts);
         g.setOpacity ((isBigStar (i) ? 0.42f : 0.24f) * tw * through);
         g.drawImageAt (star.image, star.corner.x, star.corner.y);
     }
@@ -203,14 +238,37 @@ void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Fra
     const float cx = clampf (s.bossBurstX, 0.1f, 0.92f) * (float) w;
     const float cy = clampf (s.bossBurstY, 0.18f, 0.82f) * (float) h;
 
+    // The white flash, 1.5 s to 2.5 s, lies over everything drawn before it. Rather than
+    // blend it over the whole window, every colour under it is drawn washed by it (see
+    // washed()); only the picture of the core, which has colours of its own, gets the wash
+    // laid over it, on a patch of sky of its own.
+    const float flash = clamp01 (1.0f - (e - 1680.0f) / 820.0f) * clamp01 ((e - 1500.0f) / 180.0f);
+    const float wash = 0.82f * flash;
+    auto lit = [wash] (juce::Colour c) { return washed (c, wash); };
+    paintSky (g, f, wash, { w, h });
+
     if (e < 1750.0f && s.badMixCoreSprite.isValid())
     {
         const float S = 110.0f + 34.0f * B + 8.0f * (0.55f + 0.45f * pulse (0.018 * f.hiResMs));
-        sprites.drawCentred (g, s.badMixCoreSprite, S, cx, cy, 0.3f + 0.46f * (1.0f - Q));
+        const float opacity = 0.3f + 0.46f * (1.0f - Q);
+        if (wash > 0.0f)
+        {
+            const auto patch = GamePaint::SpriteScaler::boundsCentred (s.badMixCoreSprite, S, cx, cy);
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (patch);
+            paintSky (g, f, 0.0f, patch);
+            sprites.drawCentred (g, s.badMixCoreSprite, S, cx, cy, opacity);
+            g.setColour (juce::Colours::white.withAlpha (wash));
+            g.fillRect (patch);
+        }
+        else
+        {
+            sprites.drawCentred (g, s.badMixCoreSprite, S, cx, cy, opacity);
+        }
     }
 
     // Rays.
-    g.setColour (rgb (0x80e0ff, (0.12f + 0.58f * A) * (1.0f - Q)));
+    g.setColour (lit (rgb (0x80e0ff, (0.12f + 0.58f * A) * (1.0f - Q))));
     const float ri = 22.0f + 22.0f * B;
     const float ro = ri + (90.0f + 150.0f * B) * clamp01 ((e - 240.0f) / 1050.0f);
     const float wobble = 0.28f * pulse (0.0065 * e);
@@ -224,9 +282,9 @@ void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Fra
     // Glow.
     const float glow = (0.24f + 0.58f * A) * (1.0f - Q);
     const float R = 28.0f + 64.0f * B;
-    g.setColour (rgb (0x59d1ff, 0.1f * glow));
+    g.setColour (lit (rgb (0x59d1ff, 0.1f * glow)));
     g.fillEllipse (disc (cx, cy, 2.2f * R));
-    g.setColour (rgb (0xe6ffff, glow));
+    g.setColour (lit (rgb (0xe6ffff, glow)));
     g.fillEllipse (disc (cx, cy, R));
 
     // Shock ring.
@@ -236,22 +294,14 @@ void GamePainter::paintBreakUp (juce::Graphics& g, const GameState& s, const Fra
         // The outline of a circle is the band between two circles half its thickness either
         // side: filled as such, it needs no stroking of the circle's path.
         const float half = 0.5f * (5.0f + 18.0f * (1.0f - Q));
-        g.setColour (rgb (0xffeb6b, 0.405f * (1.0f - Q)));
+        g.setColour (lit (rgb (0xffeb6b, 0.405f * (1.0f - Q))));
         shockRing.clear();
         shockRing.addEllipse (disc (cx, cy, Rr + half));
         shockRing.addEllipse (disc (cx, cy, juce::jmax (0.0f, Rr - half)));
         shockRing.setUsingNonZeroWinding (false);
         g.fillPath (shockRing);
-        g.setColour (rgb (0x8cdbff, 0.252f * (1.0f - Q)));
+        g.setColour (lit (rgb (0x8cdbff, 0.252f * (1.0f - Q))));
         g.fillEllipse (disc (cx, cy, 0.48f * Rr));
-    }
-
-    // White flash, 1.5 s to 2.5 s.
-    const float flash = clamp01 (1.0f - (e - 1680.0f) / 820.0f) * clamp01 ((e - 1500.0f) / 180.0f);
-    if (flash > 0.0f)
-    {
-        g.setColour (juce::Colours::white.withAlpha (0.82f * flash));
-        g.fillRect (0, 0, w, h);
     }
 
     if (D > 0.0f)
@@ -292,7 +342,9 @@ void GamePainter::paintCrawl (juce::Graphics& g, const Frame& f, float e)
             const float sx = 1.0f - 0.32f * z, sy = 1.0f - 0.48f * z, k = -0.72f * z;
             const auto lean = juce::AffineTransform (sx, sx * k, fw / 2.0f * (1.0f - sx) - sx * k * y, 0.0f, sy, y * (1.0f - sy));
             const float boxTop = (float) roundAway (y - style.boxHeight / 2.0f);
-            g.fillPath (crawlOutlines[(size_t) i], juce::AffineTransform::translation (0.0f, boxTop).followedBy (lean));
+            const auto place = juce::AffineTransform::translation (0.0f, boxTop).followedBy (lean);
+            for (const auto& word : crawlWords[(size_t) i])
+                g.fillPath (word, place);
         }
     }
 

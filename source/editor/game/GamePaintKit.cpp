@@ -131,6 +131,12 @@ float SpriteScaler::drawCentred (juce::Graphics& g, const juce::Image& sprite, f
     return dw;
 }
 
+juce::Rectangle<int> SpriteScaler::boundsCentred (const juce::Image& sprite, float height, float cx, float cy)
+{
+    const float dw = widthAt (sprite, height);
+    return { truncated (cx - dw / 2.0f), truncated (cy - height / 2.0f), truncated (dw), truncated (height) };
+}
+
 const juce::Image& SpriteScaler::scaledCopy (const juce::Image& sprite, int w, int h)
 {
     for (auto& e : entries)

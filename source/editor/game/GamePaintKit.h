@@ -30,6 +30,15 @@ inline juce::Colour rgbByte (juce::uint32 rrggbb, juce::uint8 alphaByte)
     return juce::Colour (0xff000000u | rrggbb).withAlpha (alphaByte);
 }
 
+// c with white laid over it at alpha wash (0..1); c's own alpha is kept. Laying a colour
+// over a pixel is the same affine map whatever the pixel's colour, so a wash over a finished
+// picture equals the picture drawn with every colour washed.
+inline juce::Colour washed (juce::Colour c, float wash)
+{
+    auto channel = [wash] (juce::uint8 v) { return (juce::uint8) std::lround ((float) v + wash * (255.0f - (float) v)); };
+    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
+}
+
 // sin of an argument taken in single precision, as every pulse of the game is.
 inline float pulse (double argument) { return std::sin ((float) argument); }
 
@@ -76,6 +85,8 @@ public:
     // Draws sprite at height, centred on (cx, cy); returns its drawn width.
     float drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy,
                        float opacity = 1.0f);
+    // The pixels drawCentred covers.
+    static juce::Rectangle<int> boundsCentred (const juce::Image& sprite, float height, float cx, float cy);
 
     // Forgets every scaled copy (the window changed size, or the pictures did).
     void clear() { entries.clear(); }

@@ -23,22 +23,9 @@ void GamePainter::fitSizeCaches (const Frame& f)
     cachedHeight = f.height;
     sprites.clear();
 
-    // The ending's nebula: three ellipses turned by -18 degrees about the window's centre.
-    const float w = (float) f.width, h = (float) f.height;
-    const auto turn = juce::AffineTransform::rotation (-juce::MathConstants<float>::pi / 10.0f, w / 2.0f, h / 2.0f);
-    const juce::Rectangle<float> bands[] { { 0.06f * w, 0.28f * h, 0.9f * w, 0.2f * h },
-                                           { 0.12f * w, 0.34f * h, 0.82f * w, 0.15f * h },
-                                           { 0.18f * w, 0.4f * h, 0.72f * w, 0.11f * h } };
-    for (size_t i = 0; i < nebula.size(); ++i)
-    {
-        nebula[i].clear();
-        nebula[i].addEllipse (bands[i]);
-        nebula[i].applyTransform (turn);
-    }
-
+    sky.layOut (f.width, f.height);
     layOutCrawl (f.width);
     drawStarImages (f.width, f.height);
-    sky = {};
 }
 
 GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& state, const Frame& f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EndingSky.h"
 #include "GamePaintKit.h"
 #include "GameState.h"
 
@@ -12,7 +13,7 @@
 // properties once the banner has ended (see Result).
 //
 // Between frames the painter keeps only what makes drawing cheaper: fonts, sprites resampled
-// to the sizes they are drawn at, the nebula's paths for the window size and the texts of the
+// to the sizes they are drawn at, the ending's sky for the window size and the texts of the
 // numbers it last showed.
 class GamePainter
 {
@@ -85,7 +86,7 @@ private:
 
     // Story ending and Score Attack result (GameEndingPainter.cpp)
     void paintEnding (juce::Graphics&, const GameState&, const Frame&);
-    void paintStarsAndNebula (juce::Graphics&, const Frame&);
+    void paintSky (juce::Graphics&, const Frame&, float wash, juce::Rectangle<int> area);
     void paintBreakUp (juce::Graphics&, const GameState&, const Frame&, float e);
     void paintCrawl (juce::Graphics&, const Frame&, float e);
     void layOutCrawl (int width);
@@ -98,20 +99,18 @@ private:
     GamePaint::SpriteScaler sprites;
     GamePaint::ShotStamps shots;
     int cachedWidth = -1, cachedHeight = -1;
-    std::array<juce::Path, 3> nebula;
+    EndingSky sky;
     juce::Path glowRings; // scratch path for the last boss's glows
     juce::Path shockRing; // scratch path for the ending's shock ring
-    // Outlines of each crawl line laid out in its box with the box's top at 0, for the
-    // window's width; the lean and scroll are applied when they are filled.
-    std::vector<juce::Path> crawlOutlines;
+    // Outlines of the words of each crawl line, laid out in the line's box with the box's top
+    // at 0, for the window's width; the lean and scroll are applied when they are filled.
+    std::vector<std::vector<juce::Path>> crawlWords;
     struct StarImage
     {
         juce::Image image;
         juce::Point<int> corner;
     };
     std::vector<StarImage> starImages;
-    juce::Image sky;                      // the ending's sky for the alpha bytes in skyKey
-    std::array<juce::uint8, 4> skyKey {};
 
     GamePaint::NumberText loopBannerText, scoreText, loopText, stageText, modeTimerText;
     GamePaint::NumberText bestScoreText, bestLoopText, bestTimeText;

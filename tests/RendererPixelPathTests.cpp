@@ -1,0 +1,75 @@
+// The software renderer's paths for packed pixels that the window's background and the game's
+// sky go through every frame: an opaque colour filled into ARGB pixels, and an RGB picture
+// copied into ARGB pixels. Every width up to a few blocks of four and every start within a
+// block, with the pixels either side left as they were.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour untouched (0xff402010u);
+
+juce::Image freshTarget (int w, int h)
+{
+    juce::Image image (juce::Image::ARGB, w, h, false);
+    image.clear (image.getBounds(), untouched);
+    return image;
+}
+
+juce::Colour noise (juce::Random& random) { return juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u); }
+} // namespace
+
+TEST (RendererPixelPaths, OpaqueFillWritesExactlyItsPixels)
+{
+    const juce::Colour fill (0xff3a7bc4u);
+    for (int width = 1; width <= 13; ++width)
+        for (int start = 0; start < 4; ++start)
+        {
+            SCOPED_TRACE (juce::String (width) + " from " + juce::String (start));
+            auto target = freshTarget (20, 3);
+            {
+                juce::Graphics g (target);
+                g.setColour (fill);
+                g.fillRect (start, 1, width, 1);
+            }
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 20; ++x)
+                {
+                    const bool inside = y == 1 && x >= start && x < start + width;
+                    ASSERT_EQ (target.getPixelAt (x, y), inside ? fill : untouched) << x << ", " << y;
+                }
+        }
+}
+
+TEST (RendererPixelPaths, RgbPictureCopiesIntoArgbPixelForPixel)
+{
+    juce::Random random (7);
+    juce::Image picture (juce::Image::RGB, 13, 2, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 13; ++x)
+            picture.setPixelAt (x, y, noise (random));
+
+    for (int width = 1; width <= 13; ++width)
+        for (int start = 0; start < 4; ++start)
+        {
+            SCOPED_TRACE (juce::String (width) + " at " + juce::String (start));
+            // A part of a larger target, so that its rows are not packed one after another.
+            auto whole = freshTarget (24, 6);
+            auto target = whole.getClippedImage ({ 2, 1, 20, 4 });
+            {
+                juce::Graphics g (target);
+                g.drawImage (picture, start, 1, width, 2, 0, 0, width, 2);
+            }
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 20; ++x)
+                {
+                    const bool inside = y >= 1 && y < 3 && x >= start && x < start + width;
+                    const auto expected = inside ? picture.getPixelAt (x - start, y - 1) : untouched;
+                    ASSERT_EQ (target.getPixelAt (x, y), expected) << x << ", " << y;
+                }
+            EXPECT_EQ (whole.getPixelAt (1, 1), untouched);
+            EXPECT_EQ (whole.getPixelAt (22, 4), untouched);
+        }
+}
