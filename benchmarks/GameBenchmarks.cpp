@@ -1,5 +1,6 @@
 #include "BenchmarkWindow.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/game/GameSpriteFiles.h"
 #include "processor/ParameterIds.h"
 
 // The cost of one frame of the hidden game at three window sizes: the whole window repainted
@@ -13,17 +14,8 @@ constexpr std::pair<int, int> windowSizes[] { { 960, 523 }, { 1920, 1047 }, { 32
 
 void loadSprites (GameState& s)
 {
-    const std::pair<juce::Image*, const char*> files[] {
-        { &s.heroSprite, "HGX_Grovebit.png" },           { &s.harshBatSprite, "HGX_HarshBat.png" },
-        { &s.harshBatBossSprite, "HGX_HarshBat_Boss.png" }, { &s.mudSlimeSprite, "HGX_MudSlime.png" },
-        { &s.mudSlimeBossSprite, "HGX_MudSlime_Boss.png" }, { &s.phaseGhostSprite, "HGX_PhaseGhost.png" },
-        { &s.phaseRiftBossSprite, "HGX_PhaseRift_Boss.png" }, { &s.clipHeadSprite, "HGX_ClipHead.png" },
-        { &s.monoCrusherSprite, "HGX_MonoCrusher.png" },   { &s.monoCrusherBossSprite, "HGX_MonoCrusher_Boss.png" },
-        { &s.latencyLeechSprite, "HGX_LatencyLeech.png" }, { &s.noiseMiteSprite, "HGX_NoiseMite.png" },
-        { &s.badMixCoreSprite, "HGX_BadMixCore.png" },
-    };
-    for (auto& [image, name] : files)
-        *image = loadFromBinaryName (name);
+    for (const auto& file : gameSpriteFiles)
+        s.*file.sprite = loadFromBinaryName (file.fileName);
 }
 
 // The last boss at its largest and pulsing, in its phase pause, with both volleys, 24 hero

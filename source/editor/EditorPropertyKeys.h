@@ -27,12 +27,12 @@ inline const juce::Identifier undoRedoPollCounter { "mga_undoRedoPollCounter" };
 inline const juce::Identifier lastCanUndo { "mga_lastCanUndo" };
 inline const juce::Identifier lastCanRedo { "mga_lastCanRedo" };
 
-// UI loop, on the editor: display text, switches, stereo controls, DANGER pulse, unlock cue.
+// UI loop, on the editor: display text, switches, stereo controls, DANGER pulse, unlock cue
+// (its end is the game's key, GameKeys::traceHintEndMs).
 inline const juce::Identifier displayUpdateCounter { "mga_displayUpdateCounter" };
 inline const juce::Identifier switchUiSyncCounter { "mga_switchUiSyncCounter" };
 inline const juce::Identifier uiSyncCounter { "mga_uiSyncCounter" };
 inline const juce::Identifier dangerPulseCounter { "mga_dangerPulseCounter" };
-inline const juce::Identifier secretTraceHintEndMs { "mga_secretTraceHintEndMs" };
 inline const juce::Identifier secretHintRepaintCounter { "mga_secretHintRepaintCounter" };
 
 // On lofiPlusButton: the lofiOn value last sent to lofiPlus.

@@ -33,19 +33,21 @@ juce::Rectangle<int> inkBounds (const juce::Image& image)
     return right < left ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
 }
 
-Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& draw)
+Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& draw, Cover cover)
 {
     const float scale = deviceScaleOf (g);
     const int width = std::max (1, (int) std::ceil ((float) area.getWidth() * scale));
     const int height = std::max (1, (int) std::ceil ((float) area.getHeight() * scale));
 
-    juce::Image picture (juce::Image::ARGB, width, height, true);
-    juce::Graphics layer (picture);
-    layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
-    layer.reduceClipRegion (area);
-    draw (layer);
+    juce::Image picture (cover == Cover::whole ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics layer (picture);
+        layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+        layer.reduceClipRegion (area);
+        draw (layer);
+    }
 
-    if (! juce::exactlyEqual (scale, 1.0f))
+    if (cover == Cover::whole || ! juce::exactlyEqual (scale, 1.0f))
         return { picture, area };
 
     const auto ink = inkBounds (picture);

@@ -21,10 +21,18 @@ struct Picture
     bool isValid() const { return image.isValid(); }
 };
 
+// How much of its area a layer covers.
+enum class Cover
+{
+    partly, // drawn over transparency; at device scale 1 the picture is cut down to its ink
+    whole   // opaque over all of its area: an RGB picture, which copies fastest
+};
+
 // The layer as draw paints it in the caller's coordinates, limited to area, at the device
-// scale of g (its physical pixels per unit). At scale 1 the picture is cut down to the part
-// that holds any ink, so that copying it touches no more pixels than drawing did.
-Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& draw);
+// scale of g (its physical pixels per unit). A layer that covers its area partly is cut down,
+// at scale 1, to the part that holds any ink, so that copying it touches no more pixels than
+// drawing did.
+Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& draw, Cover cover = Cover::partly);
 
 // Copies a rendered layer back in place (a plain blit at device scale 1).
 void blit (juce::Graphics& g, const Picture& picture);
@@ -57,12 +65,6 @@ public:
         }
         if (picture.isValid())
             LayerPicture::blit (g, picture);
-    }
-
-    void clear()
-    {
-        picture = {};
-        built = false;
     }
 
 private:

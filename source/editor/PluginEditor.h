@@ -398,7 +398,7 @@ private:
     void followGameModeWithTimer();
     void followGameModeWithClicks();
     void followGameModeWithBackdrop();
-    GameBackdrop::Inputs backdropInputs() const;
+    void readBackdropInputs (GameBackdrop::Inputs&) const;
     void runEnableAndDimPass (bool powerOn);
     void refreshMeters();
     void pollUndoRedo();

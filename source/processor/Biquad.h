@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 
 namespace ferrovane
@@ -12,13 +14,15 @@ struct BiquadCoefficients
     // From { b0, b1, b2, a0, a1, a2 }, as the filter designs return them.
     static BiquadCoefficients fromDesign (const std::array<float, 6>& c) noexcept
     {
-        const float a0Inverse = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
+        const float a0Inverse = juce::exactlyEqual (c[3], 0.0f) ? 0.0f : 1.0f / c[3];
         return { c[0] * a0Inverse, c[1] * a0Inverse, c[2] * a0Inverse, c[4] * a0Inverse, c[5] * a0Inverse };
     }
 
     bool operator== (const BiquadCoefficients& o) const noexcept
     {
-        return b0 == o.b0 && b1 == o.b1 && b2 == o.b2 && a1 == o.a1 && a2 == o.a2;
+        // Exactly the same numbers: a change of any size counts.
+        return juce::exactlyEqual (b0, o.b0) && juce::exactlyEqual (b1, o.b1) && juce::exactlyEqual (b2, o.b2)
+               && juce::exactlyEqual (a1, o.a1) && juce::exactlyEqual (a2, o.a2);
     }
     bool operator!= (const BiquadCoefficients& o) const noexcept { return ! (*this == o); }
 };

@@ -69,7 +69,8 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
     const float steadyL = smootherL.getTargetValue(), steadyR = smootherR.getTargetValue();
 
     // Resting on the target: nothing moves for the whole chunk.
-    if (! modulated && steady && clampPosition (steadyL) == readL && clampPosition (steadyR) == readR)
+    if (! modulated && steady && juce::exactlyEqual (clampPosition (steadyL), readL)
+        && juce::exactlyEqual (clampPosition (steadyR), readR))
     {
         std::fill (c.positionL, c.positionL + c.length, readL);
         std::fill (c.positionR, c.positionR + c.length, readR);

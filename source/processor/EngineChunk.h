@@ -25,7 +25,7 @@ struct BlockRamp
         step = numSamples > 1 ? (end - start) / (float) (numSamples - 1) : 0.0f;
     }
 
-    bool isSteady() const noexcept { return step == 0.0f; }
+    bool isSteady() const noexcept { return juce::exactlyEqual (step, 0.0f); }
     float at (int i) const noexcept { return start + step * (float) i; }
 };
 

@@ -144,7 +144,9 @@ TEST_F (EditorTest, ReturnAndSpaceChangeNothingWhateverTheMouseDidBefore)
         // LoFi+ following LoFi, before the keys are judged.
         widgettest::pumpMessages (400);
         if (action.flips != nullptr)
+        {
             EXPECT_NE (isOn (action.flips), wasOn) << "the click itself reached the switch";
+        }
 
         // Each key on its own: two toggles in a row would hide each other.
         for (const auto symbol : { (KeySym) XK_Return, (KeySym) XK_space, (KeySym) XK_KP_Enter })

@@ -1,6 +1,7 @@
 #include "TestOutput.h"
 #include "browser/DisplayPoke.h"
 #include "editor/EditorPropertyKeys.h"
+#include "editor/game/GameProperties.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/browser/GearMenu.h"
@@ -181,7 +182,7 @@ TEST_F (EditorMenuWiring, PresetNameOpensTheBrowserAndAPickedFactoryPresetLoads)
 
 TEST_F (EditorMenuWiring, SaveAsFromTheBrowserWritesTheNamedFile)
 {
-    auto& e = openOnDisplay();
+    openOnDisplay();
     processor->apvts.getParameter (ParamIds::mix)->setValueNotifyingHost (0.3f);
 
     auto* browser = clickPresetName();
@@ -392,7 +393,7 @@ TEST_F (EditorMenuWiring, UnlockCueGlowsOverTheDisplayOnlyWhileThePowerIsOff)
     auto withCue = [&] (bool powerOn, bool cueRunning)
     {
         setPlain (ParamIds::power, powerOn ? 1.0f : 0.0f);
-        e.getProperties().set (PropKeys::secretTraceHintEndMs,
+        e.getProperties().set (GameKeys::traceHintEndMs,
                                cueRunning ? (juce::int64) (juce::Time::getMillisecondCounter() + 60000) : (juce::int64) 0);
         return meanOver (snapshot(), cue).redness();
     };

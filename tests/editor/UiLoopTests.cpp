@@ -2,6 +2,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
+#include "editor/game/GameProperties.h"
 #include "processor/ParameterIds.h"
 
 // The window's UI loop driven tick by tick (no message loop runs, so the real timer stays
@@ -320,7 +321,7 @@ TEST_F (UiLoopTest, UnlockCueRepaintsUntilItsEndAndOnceAtTheEnd)
     auto& props = e.getProperties();
     const auto cue = designArea (design::unlockCue);
 
-    props.set (PropKeys::secretTraceHintEndMs, (int) juce::Time::getMillisecondCounter() + 60000);
+    props.set (GameKeys::traceHintEndMs, (int) juce::Time::getMillisecondCounter() + 60000);
     std::vector<bool> pattern;
     for (int i = 0; i < 4; ++i)
     {
@@ -330,11 +331,11 @@ TEST_F (UiLoopTest, UnlockCueRepaintsUntilItsEndAndOnceAtTheEnd)
     }
     EXPECT_EQ (pattern, (std::vector<bool> { false, true, false, true }));
 
-    props.set (PropKeys::secretTraceHintEndMs, (int) juce::Time::getMillisecondCounter() - 1);
+    props.set (GameKeys::traceHintEndMs, (int) juce::Time::getMillisecondCounter() - 1);
     repaints.clear();
     ticks (1);
     EXPECT_TRUE (repainted (cue));
-    EXPECT_EQ ((int) props[PropKeys::secretTraceHintEndMs], 0);
+    EXPECT_EQ ((int) props[GameKeys::traceHintEndMs], 0);
     repaints.clear();
     ticks (4);
     EXPECT_TRUE (repaints.empty());

@@ -38,7 +38,7 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
             auto result = block;
             version (result.data(), (int) result.size());
             for (size_t i = 0; i < block.size(); ++i)
-                blockMismatches += result[i] != ferrovane::fastTanh (block[i]) ? 1 : 0;
+                blockMismatches += juce::exactlyEqual (result[i], ferrovane::fastTanh (block[i])) ? 0 : 1;
         }
         block.clear();
     };
@@ -53,7 +53,7 @@ TEST (FastTanh, WithinOneUlpOverADenseSweep)
         float x;
         std::memcpy (&x, &bits, sizeof x);
         const auto [left, right] = ferrovane::fastTanhPair (x, -x);
-        if (left != ferrovane::fastTanh (x) || right != ferrovane::fastTanh (-x))
+        if (! juce::exactlyEqual (left, ferrovane::fastTanh (x)) || ! juce::exactlyEqual (right, ferrovane::fastTanh (-x)))
             ++pairMismatches;
 
         for (const float v : { x, -x })

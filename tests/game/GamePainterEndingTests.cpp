@@ -68,7 +68,9 @@ TEST (GamePainterEnding, TimelineBreaksUpFlashesRestoresThenCrawlsAndUnlocks)
         EXPECT_EQ (isWhitish (image.getPixelAt (480, 261), 150), c.brightCentre || c.flash);
         EXPECT_EQ (meanBrightness (image, corner) > 90.0, c.flash);
         if (! c.flash)
+        {
             EXPECT_LT (meanBrightness (image, corner), 25.0); // the face is gone behind black
+        }
         EXPECT_EQ (countPixels (image, restored, [] (juce::Colour p) { return isWhitish (p, 200); }) > 100, c.signalRestored);
         EXPECT_EQ (countPixels (image, middle, isGold) > 300, c.crawl);
         EXPECT_EQ (countPixels (image, scoreAttack, isOrange) > 100, c.unlocked);

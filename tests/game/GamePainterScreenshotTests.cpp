@@ -78,7 +78,9 @@ TEST (GamePainterScreenshots, EveryScreenWithTheGamesOwnPictures)
         const auto image = renderImage (busyStage (stage));
         writePng (image, "game-stage-" + juce::String (stage + 1) + ".png");
         if (previous.isValid())
+        {
             EXPECT_GT (countDifferent (previous, image, { 660, 130, 300, 220 }), 500);
+        }
         previous = image;
     }
 

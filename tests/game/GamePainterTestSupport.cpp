@@ -1,6 +1,7 @@
 #include "GamePainterTestSupport.h"
 
 #include "editor/EmbeddedImages.h"
+#include "editor/game/GameSpriteFiles.h"
 
 #include <cstdlib>
 
@@ -48,19 +49,10 @@ GameState titleState()
 
 void loadSprites (GameState& s)
 {
-    const std::pair<juce::Image*, const char*> files[] {
-        { &s.heroSprite, "HGX_Grovebit.png" },           { &s.harshBatSprite, "HGX_HarshBat.png" },
-        { &s.harshBatBossSprite, "HGX_HarshBat_Boss.png" }, { &s.mudSlimeSprite, "HGX_MudSlime.png" },
-        { &s.mudSlimeBossSprite, "HGX_MudSlime_Boss.png" }, { &s.phaseGhostSprite, "HGX_PhaseGhost.png" },
-        { &s.phaseRiftBossSprite, "HGX_PhaseRift_Boss.png" }, { &s.clipHeadSprite, "HGX_ClipHead.png" },
-        { &s.monoCrusherSprite, "HGX_MonoCrusher.png" },   { &s.monoCrusherBossSprite, "HGX_MonoCrusher_Boss.png" },
-        { &s.latencyLeechSprite, "HGX_LatencyLeech.png" }, { &s.noiseMiteSprite, "HGX_NoiseMite.png" },
-        { &s.badMixCoreSprite, "HGX_BadMixCore.png" },
-    };
-    for (auto& [image, name] : files)
+    for (const auto& file : gameSpriteFiles)
     {
-        *image = loadFromBinaryName (name);
-        ASSERT_TRUE (image->isValid()) << name;
+        s.*file.sprite = loadFromBinaryName (file.fileName);
+        ASSERT_TRUE ((s.*file.sprite).isValid()) << file.fileName;
     }
 }
 
@@ -76,15 +68,12 @@ const NamedColour spriteColours[13] {
 
 void loadColourSquares (GameState& s)
 {
-    juce::Image* members[] { &s.heroSprite, &s.harshBatSprite, &s.harshBatBossSprite, &s.mudSlimeSprite,
-                             &s.mudSlimeBossSprite, &s.phaseGhostSprite, &s.phaseRiftBossSprite, &s.clipHeadSprite,
-                             &s.monoCrusherSprite, &s.monoCrusherBossSprite, &s.latencyLeechSprite,
-                             &s.noiseMiteSprite, &s.badMixCoreSprite };
-    for (size_t i = 0; i < std::size (members); ++i)
+    static_assert (std::size (gameSpriteFiles) == std::size (spriteColours));
+    for (size_t i = 0; i < std::size (gameSpriteFiles); ++i)
     {
         juce::Image square (juce::Image::ARGB, 64, 64, true);
         square.clear (square.getBounds(), spriteColours[i].colour);
-        *members[i] = square;
+        s.*gameSpriteFiles[i].sprite = square;
     }
 }
 

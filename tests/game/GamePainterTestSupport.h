@@ -39,7 +39,7 @@ void loadSprites (GameState& state);
 // Every sprite as an opaque 64 x 64 square of its own colour (see spriteColours), so that a
 // pixel tells which picture was drawn there and a run of pixels how tall it was drawn.
 void loadColourSquares (GameState& state);
-// Colour of each square, in the member order of GameState's sprites.
+// Colour of each square, in the order of gameSpriteFiles.
 struct NamedColour
 {
     const char* name;

@@ -159,8 +159,12 @@ TEST (GamePainterTitle, StoryPagesTakeTheirPageColourAndTheLastAsksToBeginTheMis
         const auto rim = image.getPixelAt (38, 260);
         const int channels[] { rim.getRed(), rim.getGreen(), rim.getBlue() };
         for (int i = 0; i < 3; ++i)
+        {
             if (i != c.dominantChannel)
+            {
                 EXPECT_GT (channels[c.dominantChannel], channels[i] + 5) << "channel " << i << ": " << rim.toDisplayString (false);
+            }
+        }
 
         // Prompt from round(0.82 h) = 429: blue mission prompt on page 3, white otherwise.
         const juce::Rectangle<int> prompt { 40, 429, 880, 24 };

@@ -58,21 +58,19 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
         return; // the game's ending covers it all
     if (gameBackdrop.isActive())
-        gameBackdrop.paint (g, *this, backdropInputs(), face, paintFace);
+        gameBackdrop.paint (g, *this, face, [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); },
+                            paintFace);
     else
         paintFace (g);
 }
 
 // What the face under the game can show that may change while the game runs: every
 // parameter (the host may automate them) and the display's text.
-GameBackdrop::Inputs FerrovaneAudioProcessorEditor::backdropInputs() const
+void FerrovaneAudioProcessorEditor::readBackdropInputs (GameBackdrop::Inputs& inputs) const
 {
-    GameBackdrop::Inputs inputs;
-    inputs.reserve ((size_t) audioProcessor.getParameters().size() + 1);
     for (auto* parameter : audioProcessor.getParameters())
         inputs.push_back (parameter->getValue());
-    inputs.push_back ((float) displayText.hashCode());
-    return inputs;
+    inputs.push_back ((double) displayText.hashCode()); // exactly
 }
 
 void FerrovaneAudioProcessorEditor::paintFaceLayers (juce::Graphics& g)
@@ -132,14 +130,8 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
             if (displayText.isEmpty())
                 return;
 
-            auto& text = cache.display;
-            if (! juce::exactlyEqual (text.height, height) || text.text != displayText || text.box != box)
-            {
-                text.height = height;
-                text.text = displayText;
-                text.box = box;
-                text.glyphs = setDisplayText (displayText, box, height);
-            }
+            // The layer is rebuilt only when the text, its box or its height changes.
+            const auto glyphs = setDisplayText (displayText, box, height);
 
             const TextPass passes[] = {
                 { juce::Colour (0x52000000), 0, shadowDrop },
@@ -151,7 +143,7 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
             for (const auto& pass : passes)
             {
                 layer.setColour (pass.colour);
-                text.glyphs.draw (layer, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
+                glyphs.draw (layer, juce::AffineTransform::translation ((float) pass.dx, (float) pass.dy));
             }
         });
 }

@@ -32,16 +32,6 @@ struct FacePaintCache
         }
     };
 
-    // The display text set one character at a time, placed for the unshifted pass.
-    struct Display
-    {
-        float height = -1.0f;
-        juce::String text;
-        juce::Rectangle<int> box;
-
-        juce::GlyphArrangement glyphs;
-    };
-
     // A picture resampled once to the size it is drawn at.
     struct Picture
     {
@@ -89,7 +79,6 @@ struct FacePaintCache
     };
 
     PresetBar presetBar;
-    Display display;
     CachedLayer<DisplayLayer> displayLayer;
     CachedLayer<Placement> darkDangerLabel; // the DANGER label below 100 % feedback
     Picture displayFrame, lofiPlusOff, lofiPlusOn;

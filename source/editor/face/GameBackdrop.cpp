@@ -1,8 +1,6 @@
 #include "GameBackdrop.h"
 
-#include "editor/LayerPicture.h"
 
-#include <cmath>
 
 void GameBackdrop::begin (juce::Component& window, juce::Component& keep)
 {
@@ -28,40 +26,33 @@ void GameBackdrop::end()
     active = false;
 }
 
-void GameBackdrop::paint (juce::Graphics& g, juce::Component& window, const Inputs& inputs, juce::Rectangle<int> face,
+void GameBackdrop::paint (juce::Graphics& g, juce::Component& window, juce::Rectangle<int> face,
+                          const std::function<void (Inputs&)>& readInputs,
                           const std::function<void (juce::Graphics&)>& paintFace)
 {
     face = face.getIntersection (window.getLocalBounds());
     if (face.isEmpty())
         return;
 
+    currentInputs.clear();
+    readInputs (currentInputs);
+    const auto& inputs = currentInputs;
+
     const float scale = LayerPicture::deviceScaleOf (g);
     if (! picture.isValid() || inputs != keptInputs || face != keptFace || ! juce::exactlyEqual (scale, keptScale))
     {
-        picture = render (g, face, paintFace);
+        // The face is opaque over its whole area.
+        picture = LayerPicture::render (g, face, [&] (juce::Graphics& painter) { paintFaceAndControls (painter, paintFace); },
+                                        LayerPicture::Cover::whole);
         keptInputs = inputs;
         keptFace = face;
         keptScale = scale;
     }
-
-    if (juce::exactlyEqual (scale, 1.0f))
-        g.drawImageAt (picture, face.getX(), face.getY());
-    else
-        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
-                                             .translated ((float) face.getX(), (float) face.getY()));
+    LayerPicture::blit (g, picture);
 }
 
-// The face is opaque over its whole area: the picture is RGB, which copies fastest.
-juce::Image GameBackdrop::render (const juce::Graphics& g, juce::Rectangle<int> face,
-                                  const std::function<void (juce::Graphics&)>& paintFace) const
+void GameBackdrop::paintFaceAndControls (juce::Graphics& painter, const std::function<void (juce::Graphics&)>& paintFace) const
 {
-    const float scale = LayerPicture::deviceScaleOf (g);
-    const int width = std::max (1, (int) std::ceil ((float) face.getWidth() * scale));
-    const int height = std::max (1, (int) std::ceil ((float) face.getHeight() * scale));
-
-    juce::Image image (juce::Image::RGB, width, height, true);
-    juce::Graphics painter (image);
-    painter.addTransform (juce::AffineTransform::translation ((float) -face.getX(), (float) -face.getY()).scaled (scale));
     {
         // As the window paints: whatever the face's painting leaves set (a colour's
         // opacity, say) is gone before the controls are painted.
@@ -78,5 +69,4 @@ juce::Image GameBackdrop::render (const juce::Graphics& g, juce::Rectangle<int> 
         if (painter.reduceClipRegion (child->getLocalBounds()))
             child->paintEntireComponent (painter, false);
     }
-    return image;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/LayerPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -25,23 +27,24 @@ public:
     bool isActive() const noexcept { return active; }
 
     // What the face shows: the picture is rebuilt when any of these change.
-    using Inputs = std::vector<float>;
+    using Inputs = std::vector<double>;
 
     // Copies the picture over the face's area of the window (the letterbox bands beside it
     // are left alone, as the face leaves them), after rebuilding it when needed from
     // paintFace (the window's own paint) and the hidden children painted over it in order.
-    void paint (juce::Graphics& g, juce::Component& window, const Inputs& inputs, juce::Rectangle<int> face,
-                const std::function<void (juce::Graphics&)>& paintFace);
+    // readInputs appends the inputs as they are now to an empty list (kept between frames,
+    // so that a frame allocates nothing).
+    void paint (juce::Graphics& g, juce::Component& window, juce::Rectangle<int> face,
+                const std::function<void (Inputs&)>& readInputs, const std::function<void (juce::Graphics&)>& paintFace);
 
 private:
-    juce::Image render (const juce::Graphics& g, juce::Rectangle<int> face,
-                        const std::function<void (juce::Graphics&)>& paintFace) const;
+    void paintFaceAndControls (juce::Graphics& g, const std::function<void (juce::Graphics&)>& paintFace) const;
 
     bool active = false;
     std::vector<juce::Component::SafePointer<juce::Component>> hidden;
 
-    juce::Image picture;
-    Inputs keptInputs;
+    LayerPicture::Picture picture;
+    Inputs keptInputs, currentInputs;
     juce::Rectangle<int> keptFace;
     float keptScale = 0.0f;
 };

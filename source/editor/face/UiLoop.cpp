@@ -2,6 +2,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
+#include "editor/game/GameProperties.h"
 #include "processor/AudioMath.h"
 #include "processor/ParameterIds.h"
 
@@ -315,7 +316,7 @@ void FerrovaneAudioProcessorEditor::repaintUnlockCue()
     if (over || pulse)
         loopRepaint (FaceWarnings::unlockCueArea (layoutTransform(), getLocalBounds()));
     if (over)
-        getProperties().set (PropKeys::secretTraceHintEndMs, 0);
+        getProperties().set (GameKeys::traceHintEndMs, 0);
 }
 
 //==============================================================================

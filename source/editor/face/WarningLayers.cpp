@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorPropertyKeys.h"
+#include "editor/game/GameProperties.h"
 #include "editor/face/FacePaintCache.h"
 #include "editor/face/FaceWarnings.h"
 #include "processor/ParameterIds.h"
@@ -29,7 +30,7 @@ std::optional<float> FerrovaneAudioProcessorEditor::feedbackRawValue() const
 
 juce::uint32 FerrovaneAudioProcessorEditor::unlockCueEndMs() const
 {
-    return (juce::uint32) (juce::int64) getProperties().getWithDefault (PropKeys::secretTraceHintEndMs, 0);
+    return (juce::uint32) (juce::int64) getProperties().getWithDefault (GameKeys::traceHintEndMs, 0);
 }
 
 void FerrovaneAudioProcessorEditor::paintUnlockCueLayer (juce::Graphics& g)

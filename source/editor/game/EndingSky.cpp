@@ -134,7 +134,7 @@ void EndingSky::paint (juce::Graphics& g, const Colours& colours, juce::Rectangl
         return;
 
     // Runs are whole pixels only while a pixel of the window is a pixel of the context.
-    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+    if (juce::exactlyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
         paintRuns (g, colours, area);
     else
         paintOutlines (g, colours, area);

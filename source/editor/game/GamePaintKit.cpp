@@ -59,11 +59,13 @@ void GlowStack::fill (juce::Graphics& g, juce::Path& ring, float cx, float cy, f
     {
         bool known = false;
         for (int j = 0; j < sizeCount; ++j)
-            known = known || sizes[(size_t) j] == layers[(size_t) i].size;
+            known = known || juce::exactlyEqual (sizes[(size_t) j], layers[(size_t) i].size);
         if (! known)
             sizes[(size_t) sizeCount++] = layers[(size_t) i].size;
     }
-    std::sort (sizes.begin(), sizes.begin() + sizeCount, std::greater<float>());
+    for (int i = 1; i < sizeCount; ++i) // a handful at most: an insertion sort
+        for (int j = i; j > 0 && sizes[(size_t) j - 1] < sizes[(size_t) j]; --j)
+            std::swap (sizes[(size_t) j - 1], sizes[(size_t) j]);
 
     auto ellipse = [&] (float m) { return juce::Rectangle<float> (cx - 0.5f * m * width, cy - 0.5f * m * height, m * width, m * height); };
 

@@ -1,5 +1,6 @@
 #include "editor/game/GameModel.h"
 #include "editor/game/GameProperties.h"
+#include "editor/game/GameSpriteFiles.h"
 
 // The unlock order is ms, HOST, ms, ms. It is only ever compared press by press.
 int GameModel::unlockStep (int position) noexcept
@@ -74,24 +75,7 @@ void GameModel::unlock()
 
 void GameModel::loadMissingSprites()
 {
-    auto& s = gameState;
-    const std::pair<juce::Image*, const char*> sprites[] = {
-        { &s.heroSprite, "HGX_Grovebit.png" },
-        { &s.harshBatSprite, "HGX_HarshBat.png" },
-        { &s.harshBatBossSprite, "HGX_HarshBat_Boss.png" },
-        { &s.mudSlimeSprite, "HGX_MudSlime.png" },
-        { &s.mudSlimeBossSprite, "HGX_MudSlime_Boss.png" },
-        { &s.phaseGhostSprite, "HGX_PhaseGhost.png" },
-        { &s.phaseRiftBossSprite, "HGX_PhaseRift_Boss.png" },
-        { &s.clipHeadSprite, "HGX_ClipHead.png" },
-        { &s.monoCrusherSprite, "HGX_MonoCrusher.png" },
-        { &s.monoCrusherBossSprite, "HGX_MonoCrusher_Boss.png" },
-        { &s.latencyLeechSprite, "HGX_LatencyLeech.png" },
-        { &s.noiseMiteSprite, "HGX_NoiseMite.png" },
-        { &s.badMixCoreSprite, "HGX_BadMixCore.png" },
-    };
-
-    for (const auto& [image, name] : sprites)
-        if (image->isNull())
-            *image = env.loadSprite (name);
+    for (const auto& file : gameSpriteFiles)
+        if (auto& sprite = gameState.*file.sprite; sprite.isNull())
+            sprite = env.loadSprite (file.fileName);
 }
