@@ -117,9 +117,9 @@ public:
 
         // A sample of what the code writes over the face, to judge the plain areas.
         g.setColour (juce::Colour (0xdbb8e0ff));
-        g.setFont (juce::Font ("Nimbus Sans", 52.0f * scale, juce::Font::plain));
+        g.setFont (juce::Font (juce::FontOptions ("Nimbus Sans", 52.0f * scale, juce::Font::plain)));
         g.drawText ("1/4   120.0 BPM", mapped ({ 758, 426, 487, 99 }), juce::Justification::centred);
-        g.setFont (juce::Font ("Nimbus Sans", 26.0f * scale, juce::Font::plain));
+        g.setFont (juce::Font (juce::FontOptions ("Nimbus Sans", 26.0f * scale, juce::Font::plain)));
         g.drawText ("Default", mapped ({ 782, 132, 370, 47 }), juce::Justification::centred);
         g.drawText (juce::CharPointer_UTF8 ("\xe2\x97\x80   \xe2\x96\xb6"), mapped ({ 606, 132, 122, 47 }), juce::Justification::centred);
         g.drawText (juce::CharPointer_UTF8 ("A / B     \xe2\x86\xb6   \xe2\x86\xb7   \xe2\x9a\x99"), mapped ({ 1181, 132, 262, 47 }), juce::Justification::centredLeft);
@@ -287,7 +287,7 @@ TEST_F (FacePreviewTest, WritesAContactSheetOfEveryPicture)
         }
 
         g.setColour (juce::Colours::white.withAlpha (0.85f));
-        g.setFont (juce::Font ("DejaVu Sans", 11.0f, juce::Font::plain));
+        g.setFont (juce::Font (juce::FontOptions ("DejaVu Sans", 11.0f, juce::Font::plain)));
         g.drawFittedText (resource + "\n" + juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight())
                               + (frames > 1 ? "  (" + juce::String (frames) + " frames)" : juce::String()),
                           cell.withTop (cell.getBottom() - 32), juce::Justification::centred, 2, 0.6f);

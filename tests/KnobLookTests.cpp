@@ -139,7 +139,7 @@ TEST (ImageKnobLook, SinglePictureAndRotatingOverlayTurnWithTheValueStaticOverla
         EXPECT_NEAR (rotating.x, expected.x, 1.5f) << "rotating overlay at " << position;
         EXPECT_NEAR (rotating.y, expected.y, 1.5f) << "rotating overlay at " << position;
 
-        if (position == 0.5f)
+        if (juce::exactlyEqual (position, 0.5f))
             continue; // the turning marker covers the fixed one straight up
 
         const auto fixed = centroidOf (image, blue);
@@ -292,6 +292,8 @@ TEST (ImageKnobLook, KeptPicturesFollowEveryChangeOfTheLook)
         const auto after = render (kept, c.size, c.size, c.position);
         EXPECT_EQ (largestChannelDifference (after, render (fresh, c.size, c.size, c.position)), 0) << c.change;
         if (c.size == 60)
+        {
             EXPECT_GT (largestChannelDifference (after, before), 0) << c.change << ": the change must show";
+        }
     }
 }

@@ -312,7 +312,7 @@ private:
     MenuSample menu;
     std::vector<Caption> captions;
     juce::Rectangle<int> symbolArea;
-    juce::Font captionFont;
+    juce::Font captionFont { juce::FontOptions() };
 
 public:
     ~WidgetSheet() override

@@ -153,7 +153,7 @@ TEST_F (EditorTest, OpeningWithLoFiOnSetsLoFiPlusSilentlyThenSendsIt)
     EXPECT_FALSE (processor->presetModified);
 
     // The UI loop's first switch-sync pass (fourth tick) sends it as an ordinary change.
-    ASSERT_TRUE (pumpUntil ([&] { return raw ("lofiPlus") == 1.0f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (raw ("lofiPlus"), 1.0f); }));
     EXPECT_TRUE (processor->presetModified);
     EXPECT_TRUE (e.lofiPlusButton.getToggleState());
     EXPECT_TRUE (e.lofiAmtKnob.isEnabled());
@@ -199,7 +199,7 @@ TEST_F (EditorTest, WithoutXWideTheStereoWidthStopsAt150Percent)
 
     // A host sending 1.8 is capped within a stereo-sync pass.
     setPlain ("stereo", 1.8f);
-    ASSERT_TRUE (pumpUntil ([&] { return raw ("stereo") == 1.5f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (raw ("stereo"), 1.5f); }));
 }
 
 TEST_F (EditorTest, XWideAllowsWiderStereoAndSwitchingItOffCapsAtOnce)

@@ -129,7 +129,7 @@ TEST_F (EditorTest, OutputLayoutAndPowerChangesWhileTheWindowIsOpen)
 
     // Power on: usable again, full strength.
     setPlain ("power", 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.timeKnob.getAlpha() == 1.0f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (e.timeKnob.getAlpha(), 1.0f); }));
     EXPECT_TRUE (e.stereoKnob.isEnabled());
     EXPECT_TRUE (e.pingPongButton.isEnabled());
     EXPECT_TRUE (e.lrOffsetKnob.isEnabled());

@@ -31,7 +31,7 @@ double repeatArea (const std::vector<float>& x, int k, int period)
 
 bool allZero (const std::vector<float>& x)
 {
-    return std::all_of (x.begin(), x.end(), [] (float v) { return v == 0.0f; });
+    return std::all_of (x.begin(), x.end(), [] (float v) { return juce::exactlyEqual (v, 0.0f); });
 }
 } // namespace
 

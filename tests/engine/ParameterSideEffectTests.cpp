@@ -66,7 +66,7 @@ TEST (TimeModeConversion, KeepsTheDelayAcrossModes)
         EXPECT_EQ (rig.processor.presetModified.load(), c.marks);
 
         // And back: a delay that both modes can show exactly returns to where it was.
-        if (c.time == 7.0f / 16.0f || c.time == 10.0f / 16.0f)
+        if (juce::exactlyEqual (c.time, 7.0f / 16.0f) || juce::exactlyEqual (c.time, 10.0f / 16.0f))
         {
             rig.set ("timeMode", (float) c.from);
             EXPECT_NEAR (rig.get ("time"), c.time, 1.0e-6f);

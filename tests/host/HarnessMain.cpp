@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 //==============================================================================
 namespace
@@ -37,9 +38,17 @@ int main (int argc, char** argv)
     }
 
     // JUCE's LV2 host looks only in ~/.lv2 and the system folders: give it a home of its
-    // own with a copy of the bundle.
-    const auto homeFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("ferrovane-host-home", "", false);
+    // own with a copy of the bundle. The harness programs run side by side, so the folder is
+    // made and claimed in one step: a name merely free when looked at could be taken by
+    // another harness, and deleted under it when that one ends.
+    auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()
+                    + "/ferrovane-host-home-XXXXXX").toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+    {
+        std::cerr << "cannot make a home folder in " << pattern << "\n";
+        return 2;
+    }
+    const juce::File homeFolder (pattern);
     homeFolder.getChildFile (".lv2").createDirectory();
     if (! bundles.lv2.copyDirectoryTo (homeFolder.getChildFile (".lv2").getChildFile (bundles.lv2.getFileName())))
     {

@@ -223,7 +223,7 @@ TEST_P (FactoryPresetRender, GivesBoundedFiniteOutput)
                 const float x = buffer.getSample (ch, i);
                 if (! std::isfinite (x))
                     ++nonFinite;
-                else if (x != 0.0f && std::abs (x) < FLT_MIN)
+                else if (! juce::exactlyEqual (x, 0.0f) && std::abs (x) < FLT_MIN)
                     ++subnormals;
                 else
                     peak = std::max (peak, std::abs (x));

@@ -95,7 +95,9 @@ TEST_F (PresetLibraryTest, SavedFileHasTheDocumentFormOfTheState)
     for (int i = 0; i < text.length(); ++i)
     {
         if (text[i] == '\n')
+        {
             ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+        }
     }
 
     // The root's two attributes do not fit in 60 columns, so the second starts a new,

@@ -124,7 +124,9 @@ TEST_P (ValueText, IsReadOnlyWhenAPlainFiniteNumber)
                                               "<PARAM id=\"feedback\" value=\"0.75\"/></PARAMS>"));
     EXPECT_FLOAT_EQ (plain (processor, "feedback"), 0.75f) << c.text;
     if (! c.plainFinite)
+    {
         EXPECT_FLOAT_EQ (plain (processor, "mix"), 0.5f) << c.text << ": not the default";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, ValueText, ::testing::Values (
