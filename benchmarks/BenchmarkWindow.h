@@ -52,4 +52,13 @@ struct BenchmarkWindow
         editor->paintEntireComponent (g, true);
         benchmark::DoNotOptimize (buffer.getPixelData());
     }
+
+    // The areas the window asked to repaint, painted as its peer paints them: clipped to them.
+    __attribute__ ((noinline)) void repaintFrame (const juce::RectangleList<int>& areas)
+    {
+        juce::Graphics g (buffer);
+        if (g.reduceClipRegion (areas))
+            editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (buffer.getPixelData());
+    }
 };

@@ -3,11 +3,12 @@
 #include "editor/game/GameSpriteFiles.h"
 #include "processor/ParameterIds.h"
 
-// The cost of one frame of the hidden game at three window sizes: the whole window repainted
-// as its peer does it every 8 ms while the game runs, the face (power off) with its controls
-// and the game drawn over them. The window's clock advances 8 ms per frame, so pulses move,
-// pulsing sprites change size and the ending's sky changes as often as in play; the moment
-// of play or of the ending is held in place by moving the state's times along with it.
+// The cost of one frame of the hidden game at three window sizes, as the window makes it every
+// 8 ms while the game runs: the frame planned (what it draws found, the areas to repaint asked
+// for), then those areas repainted as the window's peer does it, the face (power off) under
+// the game drawn over it. The window's clock advances 8 ms per frame, so pulses move, pulsing
+// sprites change size and the ending's sky changes as often as in play; the moment of play or
+// of the ending is held in place by moving the state's times along with it.
 namespace
 {
 constexpr std::pair<int, int> windowSizes[] { { 960, 523 }, { 1920, 1047 }, { 3200, 1744 } };
@@ -101,25 +102,34 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
     game = moment;
     editor.tickUiLoop(); // takes the window into game mode, as the timer does
     game = std::move (moment); // and the moment as it was before that tick
-    auto hold = [&]
+    juce::RectangleList<int> areas;
+    editor.onLoopRepaint = [&areas] (juce::Rectangle<int> area) { areas.add (area); };
+    auto frame = [&]
     {
         clockMs += 8.0;
         holdAt (game, (juce::uint32) clockMs, endingMs);
+        areas.clear();
+        if (editor.isGameModeActive())
+            editor.repaintGameFrame();
+        else
+            areas.add (editor.getLocalBounds());
+        window.repaintFrame (areas);
     };
 
     // Two seconds of frames first, so that every size a pulsing sprite takes has been scaled
     // once (the steady state of a running game).
     for (int i = 0; i < 250; ++i)
-    {
-        hold();
-        window.repaintFrame();
-    }
+        frame();
 
+    double repainted = 0.0;
     for (auto _ : state)
     {
-        hold();
-        window.repaintFrame();
+        frame();
+        for (const auto& area : areas)
+            repainted += (double) area.getWidth() * (double) area.getHeight();
     }
+    // The share of the window a frame repaints.
+    state.counters["repainted"] = benchmark::Counter (repainted / (double) (w * h), benchmark::Counter::kAvgIterations);
     state.SetLabel (juce::String (w).toStdString() + "x" + juce::String (h).toStdString());
 }
 

@@ -1,7 +1,8 @@
 // The software renderer's paths for packed pixels that the window's background and the game's
 // sky go through every frame: an opaque colour filled into ARGB pixels, and an RGB picture
 // copied into ARGB pixels. Every width up to a few blocks of four and every start within a
-// block, with the pixels either side left as they were.
+// block, with the pixels either side left as they were. And shapes filled under a clip of
+// several rectangles, as a window repainting a few separate areas paints them.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -71,5 +72,60 @@ TEST (RendererPixelPaths, RgbPictureCopiesIntoArgbPixelForPixel)
                 }
             EXPECT_EQ (whole.getPixelAt (1, 1), untouched);
             EXPECT_EQ (whole.getPixelAt (22, 4), untouched);
+        }
+}
+
+// A clip of several rectangles must give each pixel what the same shape gives it painted once
+// for each rectangle alone: antialiased edges, a translucent colour, shapes across the
+// rectangles' edges and corners, rectangles side by side on one row, and a shape that reaches
+// into only one of them.
+TEST (RendererPixelPaths, ShapesUnderAClipOfSeveralRectanglesAreCutExactly)
+{
+    juce::RectangleList<int> clip;
+    clip.add ({ 5, 4, 30, 20 });
+    clip.add ({ 40, 4, 12, 40 });
+    clip.add ({ 8, 30, 25, 25 });
+    clip.add ({ 55, 50, 20, 7 });
+
+    juce::Path ring;
+    ring.addEllipse (3.3f, 2.7f, 70.4f, 52.9f);
+    ring.addEllipse (15.5f, 12.2f, 41.0f, 30.6f);
+    ring.setUsingNonZeroWinding (false);
+    juce::Path star;
+    star.addStar ({ 30.0f, 28.0f }, 7, 6.5f, 26.0f, 0.4f);
+    juce::Path onlyInOne;
+    onlyInOne.addEllipse (43.2f, 10.6f, 6.3f, 9.1f);
+
+    const juce::Path* shapes[] { &ring, &star, &onlyInOne };
+    const juce::Colour colours[] { juce::Colour (0xff3a7bc4u), juce::Colour (0x80e0a030u) };
+
+    for (const auto* shape : shapes)
+        for (const auto colour : colours)
+        {
+            auto expected = freshTarget (80, 60);
+            for (const auto& r : clip)
+            {
+                juce::Graphics g (expected);
+                g.reduceClipRegion (r);
+                g.setColour (colour);
+                g.fillPath (*shape);
+            }
+
+            auto actual = freshTarget (80, 60);
+            {
+                juce::Graphics g (actual);
+                ASSERT_TRUE (g.reduceClipRegion (clip));
+                g.setColour (colour);
+                g.fillPath (*shape);
+            }
+
+            int painted = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 80; ++x)
+                {
+                    ASSERT_EQ (actual.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+                    painted += actual.getPixelAt (x, y) != untouched ? 1 : 0;
+                }
+            EXPECT_GT (painted, 20);
         }
 }

@@ -16,6 +16,7 @@
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/game/EditorGameEnvironment.h"
+#include "editor/game/GameFramePlanner.h"
 #include "editor/game/GameModel.h"
 #include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
@@ -208,6 +209,7 @@ public:
     void runGameTick();                // one game tick; the loop's face work is skipped
     void endGameBecausePowerIsOn();    // the power came on while the game ran
     void paintGameLayer (juce::Graphics&);
+    void repaintGameFrame();           // plans the game's next frame and repaints where it draws
     void gameMouseMove (const juce::MouseEvent&);
     void gameMouseUp (const juce::MouseEvent&);
 
@@ -324,6 +326,7 @@ public:
     GameModel game { gameEnvironment };
     GamePainter gamePainter;
     GameBackdrop gameBackdrop; // the face under the running game, painted once
+    GameFramePlanner gameFrames; // each game frame's moment and the areas it repaints
     FaceCornerResizerLook cornerResizerLook; // the resize corner, cut into the face
     // Game mode on; read by the UI loop and the mouse handlers.
     const bool& secretModeActive = game.state().secretModeActive;
@@ -399,6 +402,7 @@ private:
     void followGameModeWithClicks();
     void followGameModeWithBackdrop();
     void readBackdropInputs (GameBackdrop::Inputs&) const;
+    juce::Rectangle<int> faceArea() const; // the face's area in the window
     void runEnableAndDimPass (bool powerOn);
     void refreshMeters();
     void pollUndoRedo();

@@ -2,6 +2,10 @@
 
 #include "editor/game/GameProperties.h"
 
+#include <cmath>
+#include <cstring>
+#include <optional>
+
 // The hidden game inside the window: unlocked from the HOST and ms buttons with the power
 // off, with the real sprites, the window's size and property set, and the real settings file.
 
@@ -154,4 +158,151 @@ TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
     ASSERT_FALSE (e.game.isRunning());
     for (auto* child : shown)
         EXPECT_TRUE (child->isVisible()) << child->getName() << " is shown again";
+}
+
+// While the game runs the window repaints only where the frame before drew and where the next
+// frame draws. Whatever happens in the game, the window must then show, frame after frame,
+// what it would show repainted whole: a run of Score Attack played with the mouse, the last
+// boss with its glows and volleys, texts and banners coming and going, the host changing a
+// knob under the game, the window resized, and the result screen.
+namespace
+{
+// The window's back buffer as its peer keeps it: the areas asked for are cleared and painted
+// (the window is not opaque); everything else keeps what was painted before.
+struct PeerBuffer
+{
+    juce::Image image;
+
+    void paintWhole (juce::Component& window)
+    {
+        image = juce::Image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        juce::Graphics g (image);
+        window.paintEntireComponent (g, true);
+    }
+
+    void paint (juce::Component& window, const juce::RectangleList<int>& areas)
+    {
+        for (const auto& area : areas)
+            image.clear (area);
+        juce::Graphics g (image);
+        if (g.reduceClipRegion (areas))
+            window.paintEntireComponent (g, true);
+    }
+};
+
+// The first pixel at which two pictures of one size differ, if any.
+std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return juce::Point<int> { x, y };
+    return std::nullopt;
+}
+} // namespace
+
+TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+    pumpTicks (1);
+    pressUnlockOrder (e);
+    pumpTicks (2); // the game starts on one tick of the loop, the face is kept from the next
+    ASSERT_TRUE (e.game.isRunning());
+    // From here the test drives the loop (the message loop is not run), on its own clock.
+    double now = juce::Time::getMillisecondCounterHiRes();
+    e.highResolutionMsClock = [&now] { return now; };
+
+    juce::RectangleList<int> asked;
+    e.onLoopRepaint = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
+    PeerBuffer shown;
+    shown.paintWhole (e);
+
+    e.game.editState().scoreAttackUnlocked = true;
+    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    ASSERT_TRUE (e.game.state().scoreAttackMode);
+
+    juce::int64 repainted = 0, windowPixels = 0;
+    for (int frame = 0; frame < 420; ++frame)
+    {
+        SCOPED_TRACE ("frame " + juce::String (frame));
+        now += 8.0;
+        auto& s = e.game.editState();
+        const auto t = (juce::uint32) now;
+
+        if (frame == 60) // the last boss, pulsing, with a capsule and the HUD's texts
+        {
+            s.stageIndex = 9;
+            s.bossActive = true;
+            s.bossHp = 57;
+            s.bossX = 0.8f;
+            s.bossY = 0.45f;
+            s.stageIntroIndex = 9;
+            s.stageIntroStartMs = t;
+            s.guardTextUntilMs = t + 400;
+            s.healTextUntilMs = t + 700;
+            s.fiveWayUntilMs = t + 900;
+            s.powerUpActive = true;
+            s.powerUpKind = 5;
+            s.powerUpX = 0.9f;
+            s.powerUpY = 0.75f;
+            e.repaintGameFrame(); // as the game asks after every change it makes
+        }
+        if (frame == 150) // the boss goes down in a burst
+        {
+            s.bossActive = false;
+            s.defeatedBossKind = 8;
+            s.bossBurstX = s.bossX;
+            s.bossBurstY = s.bossY;
+            s.bossBurstUntilMs = t + 500;
+            e.repaintGameFrame();
+        }
+        if (frame == 20) // the host turns a knob of the face under the game
+            setPlain ("outGain", 6.0f);
+        if (frame == 260) // the window is resized: its peer repaints it whole
+        {
+            e.setSize (1100, 600);
+            shown.paintWhole (e);
+        }
+        if (frame == 360) // the run ends on the result screen
+        {
+            s.gameOver = true;
+            e.repaintGameFrame();
+        }
+
+        e.game.mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (frame * 0.07)) * e.getHeight()) });
+        if (frame % 9 == 0 && frame < 360) // a click on the result screen would leave it
+            e.game.mouseUp ({ 40, e.getHeight() / 2 });
+        e.tickUiLoop();
+
+        // The host turns it again after the frame was planned: the frame's paint shows the
+        // new face only where it repaints, and the next frame repaints it all.
+        const bool changedSincePlanned = frame == 40;
+        if (changedSincePlanned)
+            setPlain ("outGain", -6.0f);
+
+        shown.paint (e, asked);
+        if (frame < 60)
+        {
+            for (const auto& area : asked)
+                repainted += (juce::int64) area.getWidth() * area.getHeight();
+            windowPixels += (juce::int64) e.getWidth() * e.getHeight();
+        }
+        asked.clear();
+
+        PeerBuffer repaintedWhole;
+        repaintedWhole.paintWhole (e);
+        const auto& whole = repaintedWhole.image;
+        ASSERT_EQ (shown.image.getBounds(), whole.getBounds());
+        if (changedSincePlanned)
+            continue;
+        const auto difference = firstDifference (shown.image, whole);
+        ASSERT_FALSE (difference.has_value()) << "first at " << difference->toString();
+    }
+
+    EXPECT_TRUE (e.game.state().gameOver) << "the result screen shows";
+    EXPECT_LT ((double) repainted, 0.5 * (double) windowPixels) << "frames of plain play repaint under half the window";
 }

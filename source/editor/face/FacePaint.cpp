@@ -40,13 +40,18 @@ juce::Font FerrovaneAudioProcessorEditor::getPresetBarFont (float height, const 
     return FontResolver::makeFontForText ("Helvetica Neue", height, juce::Font::plain, text);
 }
 
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
+{
+    auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
+    return { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
+}
+
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     if (! backgroundImage.isValid())
         return;
 
-    auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
-    const juce::Rectangle<int> face { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
+    const auto face = faceArea();
 
     auto paintFace = [this, face] (juce::Graphics& fg)
     {

@@ -1,6 +1,6 @@
 #include "GameBackdrop.h"
 
-
+#include <utility>
 
 void GameBackdrop::begin (juce::Component& window, juce::Component& keep)
 {
@@ -47,6 +47,7 @@ void GameBackdrop::paint (juce::Graphics& g, juce::Component& window, juce::Rect
         keptInputs = inputs;
         keptFace = face;
         keptScale = scale;
+        rebuiltSinceAsked = true;
     }
     LayerPicture::blit (g, picture);
 }
@@ -69,4 +70,16 @@ void GameBackdrop::paintFaceAndControls (juce::Graphics& painter, const std::fun
         if (painter.reduceClipRegion (child->getLocalBounds()))
             child->paintEntireComponent (painter, false);
     }
+}
+
+bool GameBackdrop::isCurrent (juce::Component& window, juce::Rectangle<int> face,
+                              const std::function<void (Inputs&)>& readInputs)
+{
+    currentInputs.clear();
+    readInputs (currentInputs);
+    // A picture rebuilt by a paint that covered only part of the window has been shown only
+    // there.
+    const bool shownWhole = ! std::exchange (rebuiltSinceAsked, false);
+    return shownWhole && picture.isValid() && currentInputs == keptInputs
+           && face.getIntersection (window.getLocalBounds()) == keptFace;
 }

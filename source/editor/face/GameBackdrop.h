@@ -9,8 +9,8 @@
 
 // The face as it stands under the running game, kept as one picture.
 //
-// While the game runs the face's own loop is paused and the window is repainted whole every
-// 8 ms. Painting the face for each of those frames (background, layers, the power-off veil
+// While the game runs the face's own loop is paused and the game repaints the window every
+// 8 ms, wherever it draws. Painting the face for each of those frames (background, layers, the power-off veil
 // over the whole face, and every control through its dimmed transparency layer) costs more
 // than the game itself, and shows nothing new. So while the game runs the controls are
 // hidden from the window's painting and drawn, with the face, into one picture that each
@@ -37,6 +37,10 @@ public:
     void paint (juce::Graphics& g, juce::Component& window, juce::Rectangle<int> face,
                 const std::function<void (Inputs&)>& readInputs, const std::function<void (juce::Graphics&)>& paintFace);
 
+    // False when the next paint would rebuild the picture (the face shows something new, or
+    // has moved within the window), or a paint has rebuilt it since the last call.
+    bool isCurrent (juce::Component& window, juce::Rectangle<int> face, const std::function<void (Inputs&)>& readInputs);
+
 private:
     void paintFaceAndControls (juce::Graphics& g, const std::function<void (juce::Graphics&)>& paintFace) const;
 
@@ -47,4 +51,5 @@ private:
     Inputs keptInputs, currentInputs;
     juce::Rectangle<int> keptFace;
     float keptScale = 0.0f;
+    bool rebuiltSinceAsked = false;
 };

@@ -18,10 +18,35 @@ void FerrovaneAudioProcessorEditor::endGameBecausePowerIsOn()
     game.powerTurnedOn();
 }
 
+// The frame planned last, at the clocks it was planned at, so that what is painted is what
+// was planned. A frame not planned (the window's size changed since) is painted at the
+// clocks as they are, and the next frame repaints the whole window.
 void FerrovaneAudioProcessorEditor::paintGameLayer (juce::Graphics& g)
 {
+    if (const auto frame = gameFrames.planned (getWidth(), getHeight()))
+    {
+        gamePainter.paintOver (g, game.state(), *this, *frame);
+        return;
+    }
+
+    gameFrames.forget();
     gamePainter.paintOver (g, game.state(), *this, uiScale, gameEnvironment.millisecondCounter(),
                            gameEnvironment.highResolutionMs());
+}
+
+// The game asks for this after every change it makes. Only the parts of the window that the
+// last frame and this one draw are repainted, unless the face under the game is to be painted
+// afresh (the game has only begun, or the face shows something new).
+void FerrovaneAudioProcessorEditor::repaintGameFrame()
+{
+    if (! gameBackdrop.isActive()
+        || ! gameBackdrop.isCurrent (*this, faceArea(), [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); }))
+        gameFrames.forget();
+
+    const auto frame = GamePainter::frameOver (*this, uiScale, gameEnvironment.millisecondCounter(),
+                                               gameEnvironment.highResolutionMs());
+    for (const auto& area : gameFrames.plan (gamePainter, game.state(), frame))
+        loopRepaint (area);
 }
 
 void FerrovaneAudioProcessorEditor::gameMouseMove (const juce::MouseEvent& e)

@@ -72,5 +72,5 @@ void EditorGameEnvironment::setFastTimer (bool fast)
 
 void EditorGameEnvironment::repaintWindow()
 {
-    editor.repaint();
+    editor.repaintGameFrame();
 }

@@ -73,13 +73,22 @@ void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Co
 void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale,
                              juce::uint32 nowMs, double hiResMs)
 {
-    if (! state.secretModeActive)
-        return;
+    paintOver (g, state, editor, frameOver (editor, uiScale, nowMs, hiResMs));
+}
 
+GamePainter::Frame GamePainter::frameOver (juce::Component& editor, float uiScale, juce::uint32 nowMs, double hiResMs)
+{
     auto& properties = editor.getProperties();
     const auto banner = getLoopBanner (properties);
     const TitleInputs title { getSecretIntroActive (properties), getSecretIntroPage (properties), banner.loop, banner.endMs };
+    return frameAt (editor.getWidth(), editor.getHeight(), uiScale, title, nowMs, hiResMs);
+}
 
-    if (paint (g, state, frameAt (editor.getWidth(), editor.getHeight(), uiScale, title, nowMs, hiResMs)).loopBannerExpired)
-        clearLoopBanner (properties);
+void GamePainter::paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, const Frame& frame)
+{
+    if (! state.secretModeActive)
+        return;
+
+    if (paint (g, state, frame).loopBannerExpired)
+        clearLoopBanner (editor.getProperties());
 }

@@ -59,6 +59,9 @@ public:
     void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale);
     void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, float uiScale,
                     juce::uint32 nowMs, double hiResMs);
+    // The frame over the editor at the given clocks, and that frame painted over it.
+    static Frame frameOver (juce::Component& editor, float uiScale, juce::uint32 nowMs, double hiResMs);
+    void paintOver (juce::Graphics& g, const GameState& state, juce::Component& editor, const Frame& frame);
 
 private:
     // Title and story pages, banners over every screen (GameTitlePainter.cpp)
