@@ -82,6 +82,13 @@ void holdAt (GameState& s, juce::uint32 nowMs, juce::uint32 endingMs)
         s.stageClearUntilMs = nowMs - endingMs + 1100u;
 }
 
+// A frame of the timed loop, apart from the set-up's, so that a profiler can count it alone.
+template <typename Frame>
+__attribute__ ((noinline)) void measuredFrame (Frame& frame)
+{
+    frame();
+}
+
 // endingMs: 13650 ms is the crawl with the window full of lines, 1700 ms the break-up with
 // the boss, its ring and the flash at once.
 void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs = 0)
@@ -124,7 +131,7 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
     double repainted = 0.0;
     for (auto _ : state)
     {
-        frame();
+        measuredFrame (frame);
         for (const auto& area : areas)
             repainted += (double) area.getWidth() * (double) area.getHeight();
     }

@@ -129,3 +129,39 @@ TEST (RendererPixelPaths, ShapesUnderAClipOfSeveralRectanglesAreCutExactly)
             EXPECT_GT (painted, 20);
         }
 }
+
+// A translucent colour laid over ARGB pixels gives each pixel what the pixel format's own blend
+// gives it: random pixels under random colours at every alpha from clear to opaque, over runs
+// of every width up to a few blocks of four, from every start within a block.
+TEST (RendererPixelPaths, TranslucentFillBlendsAsThePixelFormatDoes)
+{
+    juce::Random random (11);
+    for (int alpha = 0; alpha <= 255; alpha += 3)
+        for (int width = 1; width <= 13; ++width)
+        {
+            const int start = (alpha / 3 + width) % 4;
+            SCOPED_TRACE (juce::String (width) + " from " + juce::String (start) + " at alpha " + juce::String (alpha));
+            const auto fill = juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) alpha);
+
+            juce::Image target (juce::Image::ARGB, 20, 1, false);
+            for (int x = 0; x < 20; ++x)
+                target.setPixelAt (x, 0, juce::Colour ((juce::uint32) random.nextInt()));
+            const auto before = target.createCopy();
+            {
+                juce::Graphics g (target);
+                g.setColour (fill);
+                g.fillRect (start, 0, width, 1);
+            }
+
+            const juce::Image::BitmapData was (before, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData now (target, juce::Image::BitmapData::readOnly);
+            for (int x = 0; x < 20; ++x)
+            {
+                auto expected = *reinterpret_cast<const juce::PixelARGB*> (was.getPixelPointer (x, 0));
+                if (x >= start && x < start + width)
+                    expected.blend (juce::PixelARGB (fill.getPixelARGB()));
+                const auto actual = *reinterpret_cast<const juce::PixelARGB*> (now.getPixelPointer (x, 0));
+                ASSERT_EQ (actual.getNativeARGB(), expected.getNativeARGB()) << x;
+            }
+        }
+}
