@@ -9,15 +9,6 @@
 // The hidden game inside the window: unlocked from the HOST and ms buttons with the power
 // off, with the real sprites, the window's size and property set, and the real settings file.
 
-namespace
-{
-void pressUnlockOrder (FerrovaneAudioProcessorEditor& e)
-{
-    for (int i = 0; i < GameModel::unlockSequenceLength; ++i)
-        (GameModel::unlockStep (i) == 0 ? e.hostModeButton : e.msModeButton).triggerClick();
-}
-} // namespace
-
 TEST_F (EditorTest, WithThePowerOnTheModeButtonsNeverReachTheGame)
 {
     auto& e = openEditor();

@@ -80,6 +80,12 @@ void EditorTest::pumpTicks (int ticks)
     widgettest::pumpMessages (ticks * 50 + 30);
 }
 
+void EditorTest::pressUnlockOrder (FerrovaneAudioProcessorEditor& e)
+{
+    for (int i = 0; i < GameModel::unlockSequenceLength; ++i)
+        (GameModel::unlockStep (i) == 0 ? e.hostModeButton : e.msModeButton).triggerClick();
+}
+
 void EditorTest::flushParametersToTree()
 {
     processor->apvts.copyState();

@@ -34,6 +34,8 @@ protected:
     static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
     // Runs the message loop for about the given number of UI-loop ticks (50 ms each).
     static void pumpTicks (int ticks);
+    // Clicks the HOST and ms buttons in the order that unlocks the hidden game.
+    static void pressUnlockOrder (FerrovaneAudioProcessorEditor&);
 
     // Copies the parameters into the state tree now, so that pending changes are recorded
     // in the current undo transaction.

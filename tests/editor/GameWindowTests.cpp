@@ -1,0 +1,124 @@
+#include "EditorTestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <thread>
+
+// The hidden game in a window on a real (virtual) display. While it runs, the window's peer
+// repaints only the areas each frame asks for; what the display shows must still be whole
+// frames, with nothing left behind where things were: after a second of play, the still frame
+// the run ends on must show on the display exactly as the window paints it whole.
+
+namespace
+{
+// What the display shows in the window, read back from the X server.
+juce::Image readWindow (juce::Component& window)
+{
+    std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
+    if (display == nullptr || window.getPeer() == nullptr)
+        return {};
+
+    const auto handle = (Window) window.getPeer()->getNativeHandle();
+    auto destroy = [] (XImage* i) { XDestroyImage (i); }; // a macro of Xutil's
+    std::unique_ptr<XImage, decltype (destroy)> shown (
+        XGetImage (display.get(), handle, 0, 0, (unsigned) window.getWidth(), (unsigned) window.getHeight(), AllPlanes, ZPixmap),
+        destroy);
+    if (shown == nullptr)
+        return {};
+
+    auto channel = [] (unsigned long pixel, unsigned long mask)
+    {
+        int shift = 0;
+        while (mask != 0 && (mask & 1u) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return (juce::uint8) ((pixel >> shift) & mask);
+    };
+
+    juce::Image image (juce::Image::RGB, window.getWidth(), window.getHeight(), false);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (shown.get(), x, y);
+            image.setPixelAt (x, y, juce::Colour (channel (pixel, shown->red_mask), channel (pixel, shown->green_mask),
+                                                  channel (pixel, shown->blue_mask)));
+        }
+    return image;
+}
+
+int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int>& where)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+            if (d > 0)
+                where = where.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : where.getUnion ({ x, y, 1, 1 });
+            largest = juce::jmax (largest, d);
+        }
+    return largest;
+}
+} // namespace
+
+TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
+{
+    auto& e = openEditor();
+    e.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    e.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
+
+    setPlain ("power", 0.0f);
+    pumpTicks (1);
+    pressUnlockOrder (e);
+    pumpTicks (2);
+    ASSERT_TRUE (e.game.isRunning());
+
+    // Score Attack, played for about a second of real frames: the hero follows the mouse up
+    // and down and fires, enemies come, shots fly.
+    e.game.editState().scoreAttackUnlocked = true;
+    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    ASSERT_TRUE (e.game.state().scoreAttackMode);
+    for (int i = 0; i < 40; ++i)
+    {
+        e.game.mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (i * 0.3)) * e.getHeight()) });
+        if (i % 4 == 0)
+            e.game.mouseUp ({ 40, e.getHeight() / 2 });
+        widgettest::pumpMessages (25);
+    }
+
+    // The run ends where it stands (a story run's GAME OVER, which stays still: the game's
+    // ticks change nothing more), and the window has time to show it.
+    e.game.editState().scoreAttackMode = false;
+    e.game.editState().gameOver = true;
+    e.repaintGameFrame(); // as the game asks after every change it makes
+    widgettest::pumpMessages (300);
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    const auto shown = readWindow (e);
+    ASSERT_TRUE (shown.isValid());
+
+    const auto whole = widgettest::snapshot (e);
+    for (const auto& [name, picture] : { std::pair { "game-window-shown.png", shown }, std::pair { "game-window-whole.png", whole } })
+    {
+        const auto file = juce::File (FERROVANE_TEST_OUTPUT_DIR).getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+    // The window paints its face only: the band beside it (a pixel wide at this size) shows
+    // whatever holds the window, here nothing but the display's leftovers.
+    const auto layout = e.layoutTransform();
+    const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) e.designWidth * layout.scale),
+                                     juce::roundToInt ((float) e.designHeight * layout.scale));
+    juce::Rectangle<int> where;
+    EXPECT_EQ (largestDifference (shown.getClippedImage (face), whole.getClippedImage (face), where), 0)
+        << "within " << where.toString();
+
+    e.removeFromDesktop();
+}
