@@ -107,21 +107,12 @@ void ImageKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
                     slider.getLocalBounds().getUnion ({ x, y, width, height }), { x, y, width, height },
                     useFilmstrip ? filmstripIndex (sliderPosProportional) : 0, turnStep };
 
-    auto found = std::find_if (composites.begin(), composites.end(), [&] (const auto& e) { return e.key == key; });
-    if (found == composites.end())
+    const auto& picture = composites.get (key, [&]
     {
-        if (composites.size() >= maxComposites)
-            composites.erase (std::min_element (composites.begin(), composites.end(),
-                                                [] (const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
-
-        auto picture = LayerPicture::render (g, key.area, [&] (juce::Graphics& layer)
-                                             { drawLayers (layer, x, y, width, height, key.frameIndex, angle); });
-        composites.push_back ({ std::move (key), std::move (picture), 0 });
-        found = std::prev (composites.end());
-    }
-
-    found->lastUse = ++useCounter;
-    LayerPicture::blit (g, found->picture);
+        return LayerPicture::render (g, key.area, [&] (juce::Graphics& layer)
+                                     { drawLayers (layer, x, y, width, height, key.frameIndex, angle); });
+    });
+    LayerPicture::blit (g, picture);
 }
 
 void ImageKnobLookAndFeel::drawLayers (juce::Graphics& g, int x, int y, int width, int height, int frameIndex,
@@ -144,14 +135,13 @@ void ImageKnobLookAndFeel::drawLayers (juce::Graphics& g, int x, int y, int widt
 
     if (useFilmstrip)
     {
-        const int index = frameIndex;
         const int frame = filmstripVertical ? knobImage.getWidth() : knobImage.getHeight();
 
         int srcX = 0, srcY = 0;
         if (filmstripVertical)
-            srcY = std::clamp (index * frame, 0, std::max (0, knobImage.getHeight() - frame));
+            srcY = std::clamp (frameIndex * frame, 0, std::max (0, knobImage.getHeight() - frame));
         else
-            srcX = std::clamp (index * frame, 0, std::max (0, knobImage.getWidth() - frame));
+            srcX = std::clamp (frameIndex * frame, 0, std::max (0, knobImage.getWidth() - frame));
 
         const float k = frame > 0 ? (float) side / (float) frame : 1.0f;
         const int left = (int) (cx - (float) side * 0.5f + frameOffset.x * k);

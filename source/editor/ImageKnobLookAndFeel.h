@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptByKey.h"
 #include "LayerPicture.h"
 #include "ScaledPictureCache.h"
 
@@ -84,21 +85,13 @@ private:
         bool operator== (const Composite&) const;
     };
 
-    struct KeptComposite
-    {
-        Composite key;
-        LayerPicture::Picture picture;
-        juce::uint64 lastUse;
-    };
-
     static constexpr int turnSteps = 4096;
     static constexpr size_t maxComposites = 48;
 
     int filmstripIndex (float sliderPosProportional) const;
     void drawLayers (juce::Graphics&, int x, int y, int width, int height, int frameIndex, float angle) const;
 
-    std::vector<KeptComposite> composites;
-    juce::uint64 useCounter = 0;
+    KeptByKey<Composite, LayerPicture::Picture> composites { maxComposites };
     std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageKnobLookAndFeel)

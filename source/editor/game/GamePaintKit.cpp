@@ -141,24 +141,15 @@ juce::Rectangle<int> SpriteScaler::boundsCentred (const juce::Image& sprite, flo
 
 const juce::Image& SpriteScaler::scaledCopy (const juce::Image& sprite, int w, int h)
 {
-    for (auto& e : entries)
-        if (e.source.getPixelData() == sprite.getPixelData() && e.width == w && e.height == h)
-        {
-            e.lastUse = ++useCounter;
-            return e.scaled;
-        }
-
-    if (entries.size() >= maxEntries)
-        entries.erase (std::min_element (entries.begin(), entries.end(),
-                                         [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
-
-    juce::Image scaled (juce::Image::ARGB, w, h, true);
+    return copies.get ({ sprite, w, h }, [&]
     {
-        juce::Graphics sg (scaled);
-        sg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        sg.drawImage (sprite, 0, 0, w, h, 0, 0, sprite.getWidth(), sprite.getHeight());
-    }
-    entries.push_back ({ sprite, w, h, scaled, ++useCounter });
-    return entries.back().scaled;
+        juce::Image scaled (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics sg (scaled);
+            sg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            sg.drawImage (sprite, 0, 0, w, h, 0, 0, sprite.getWidth(), sprite.getHeight());
+        }
+        return scaled;
+    });
 }
 } // namespace GamePaint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../KeptByKey.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -89,24 +91,26 @@ public:
     static juce::Rectangle<int> boundsCentred (const juce::Image& sprite, float height, float cx, float cy);
 
     // Forgets every scaled copy (the window changed size, or the pictures did).
-    void clear() { entries.clear(); }
-    size_t size() const { return entries.size(); }
+    void clear() { copies.clear(); }
+    size_t size() const { return copies.size(); }
 
 private:
-    struct Entry
+    struct Size
     {
         juce::Image source; // kept so that its pixels cannot be replaced by another picture's
         int width = 0, height = 0;
-        juce::Image scaled;
-        juce::uint64 lastUse = 0;
+
+        bool operator== (const Size& o) const
+        {
+            return source.getPixelData() == o.source.getPixelData() && width == o.width && height == o.height;
+        }
     };
     const juce::Image& scaledCopy (const juce::Image& sprite, int w, int h);
 
     // Enough for every size the pulsing sprites of a stage take at once (the last boss alone
     // takes about twenty); past it the copy used longest ago goes.
     static constexpr size_t maxEntries = 256;
-    std::vector<Entry> entries;
-    juce::uint64 useCounter = 0;
+    KeptByKey<Size, juce::Image> copies { maxEntries };
 };
 
 // Round shots: a filled and outlined disc, drawn from a small picture made once per look and
