@@ -34,17 +34,14 @@ void GameBackdrop::paint (juce::Graphics& g, juce::Component& window, juce::Rect
     if (face.isEmpty())
         return;
 
-    currentInputs.clear();
-    readInputs (currentInputs);
-    const auto& inputs = currentInputs;
-
+    readCurrentInputs (readInputs);
     const float scale = LayerPicture::deviceScaleOf (g);
-    if (! picture.isValid() || inputs != keptInputs || face != keptFace || ! juce::exactlyEqual (scale, keptScale))
+    if (! keepsFace (face) || ! juce::exactlyEqual (scale, keptScale))
     {
         // The face is opaque over its whole area.
         picture = LayerPicture::render (g, face, [&] (juce::Graphics& painter) { paintFaceAndControls (painter, paintFace); },
                                         LayerPicture::Cover::whole);
-        keptInputs = inputs;
+        keptInputs = currentInputs;
         keptFace = face;
         keptScale = scale;
         rebuiltSinceAsked = true;
@@ -75,11 +72,20 @@ void GameBackdrop::paintFaceAndControls (juce::Graphics& painter, const std::fun
 bool GameBackdrop::isCurrent (juce::Component& window, juce::Rectangle<int> face,
                               const std::function<void (Inputs&)>& readInputs)
 {
-    currentInputs.clear();
-    readInputs (currentInputs);
+    readCurrentInputs (readInputs);
     // A picture rebuilt by a paint that covered only part of the window has been shown only
     // there.
     const bool shownWhole = ! std::exchange (rebuiltSinceAsked, false);
-    return shownWhole && picture.isValid() && currentInputs == keptInputs
-           && face.getIntersection (window.getLocalBounds()) == keptFace;
+    return shownWhole && keepsFace (face.getIntersection (window.getLocalBounds()));
+}
+
+void GameBackdrop::readCurrentInputs (const std::function<void (Inputs&)>& readInputs)
+{
+    currentInputs.clear();
+    readInputs (currentInputs);
+}
+
+bool GameBackdrop::keepsFace (juce::Rectangle<int> face) const
+{
+    return picture.isValid() && currentInputs == keptInputs && face == keptFace;
 }

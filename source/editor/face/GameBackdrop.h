@@ -42,6 +42,9 @@ public:
     bool isCurrent (juce::Component& window, juce::Rectangle<int> face, const std::function<void (Inputs&)>& readInputs);
 
 private:
+    void readCurrentInputs (const std::function<void (Inputs&)>& readInputs);
+    // The picture shows the face over that area, as the inputs last read have it.
+    bool keepsFace (juce::Rectangle<int> face) const;
     void paintFaceAndControls (juce::Graphics& g, const std::function<void (juce::Graphics&)>& paintFace) const;
 
     bool active = false;

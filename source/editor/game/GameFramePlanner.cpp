@@ -66,10 +66,10 @@ const std::vector<juce::Rectangle<int>>& GameFramePlanner::plan (GamePainter& pa
                                                                   const GamePainter::Frame& f)
 {
     const juce::Rectangle<int> window (f.width, f.height);
-    const bool whole = ! drawnLastKnown || GamePainter::coversWindow (state);
+    const bool covers = GamePainter::coversWindow (state);
 
     drawnNow.clear();
-    if (GamePainter::coversWindow (state))
+    if (covers)
     {
         drawnNow.push_back (window);
     }
@@ -83,7 +83,7 @@ const std::vector<juce::Rectangle<int>>& GameFramePlanner::plan (GamePainter& pa
     }
 
     toRepaint.clear();
-    if (whole)
+    if (covers || ! drawnLastKnown)
     {
         toRepaint.push_back (window);
     }
