@@ -1,12 +1,15 @@
 // The software renderer's paths for packed pixels that the window's background and the game's
 // sky go through every frame: an opaque colour filled into ARGB pixels, and an RGB picture
-// copied into ARGB pixels. Every width up to a few blocks of four and every start within a
-// block, with the pixels either side left as they were. And shapes filled under a clip of
-// several rectangles, as a window repainting a few separate areas paints them.
+// copied into ARGB pixels, and an ARGB picture copied or blended into ARGB pixels. Every width
+// up to a few blocks and every start within a block, with the pixels either side left as they
+// were. And shapes filled under a clip of several rectangles, as a window repainting a few
+// separate areas paints them, and small shapes under a large clip.
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -73,6 +76,127 @@ TEST (RendererPixelPaths, RgbPictureCopiesIntoArgbPixelForPixel)
             EXPECT_EQ (whole.getPixelAt (1, 1), untouched);
             EXPECT_EQ (whole.getPixelAt (22, 4), untouched);
         }
+}
+
+// An ARGB picture drawn over ARGB pixels gives each pixel what the pixel format's own blend
+// gives it: opaque pixels are copied, empty ones skipped and the rest blended. The picture's
+// opaque, translucent and clear pixels fall in and across blocks of four and of sixteen.
+TEST (RendererPixelPaths, ArgbPictureDrawsAsThePixelFormatBlends)
+{
+    juce::Random random (5);
+    juce::Image picture (juce::Image::ARGB, 40, 3, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixelAt (x, y, noise (random));
+    // Row 0 stays opaque; rows 1 and 2 get a few translucent and clear pixels, and row 2 a run
+    // of clear ones holding one pixel that is clear but not empty (it still adds its colour).
+    for (int x = 18; x < 40; ++x)
+        picture.setPixelAt (x, 2, juce::Colours::transparentBlack);
+    for (auto [x, y, alpha] : { std::tuple { 3, 1, 0x80 }, std::tuple { 17, 1, 0x00 }, std::tuple { 31, 1, 0xfe },
+                                std::tuple { 15, 2, 0x20 }, std::tuple { 16, 2, 0xc0 }, std::tuple { 39, 2, 0x01 } })
+        picture.setPixelAt (x, y, noise (random).withAlpha ((juce::uint8) alpha));
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+        reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (29, 2))->setARGB (0, 0x10, 0x20, 0x30);
+    }
+
+    for (int width = 1; width <= 40; width += (width < 18 ? 1 : 7))
+        for (int start = 0; start < 4; ++start)
+        {
+            SCOPED_TRACE (juce::String (width) + " at " + juce::String (start));
+            juce::Image target (juce::Image::ARGB, 48, 5, false);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 48; ++x)
+                    target.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+            const auto before = target.createCopy();
+            {
+                juce::Graphics g (target);
+                g.drawImage (picture, start, 1, width, 3, 0, 0, width, 3);
+            }
+
+            const juce::Image::BitmapData was (before, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData now (target, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 48; ++x)
+                {
+                    auto expected = *reinterpret_cast<const juce::PixelARGB*> (was.getPixelPointer (x, y));
+                    if (y >= 1 && y < 4 && x >= start && x < start + width)
+                        expected.blend (*reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (x - start, y - 1)));
+                    const auto actual = *reinterpret_cast<const juce::PixelARGB*> (now.getPixelPointer (x, y));
+                    ASSERT_EQ (actual.getNativeARGB(), expected.getNativeARGB()) << x << ", " << y;
+                }
+        }
+}
+
+// A shape filled under a clip much larger than itself gives each pixel the coverage of the
+// shape's edge table made over the whole clip: text under a lean, an ellipse, a thin line, and
+// shapes crossing the clip's edges.
+TEST (RendererPixelPaths, SmallShapesUnderALargeClipKeepTheirCoverage)
+{
+    struct Coverage
+    {
+        juce::Image::BitmapData& pixels;
+        int y = 0;
+        void setEdgeTableYPos (int row) { y = row; }
+        void handleEdgeTablePixel (int x, int level) { *pixels.getPixelPointer (x, y) = (juce::uint8) level; }
+        void handleEdgeTablePixelFull (int x) { handleEdgeTablePixel (x, 255); }
+        void handleEdgeTableLine (int x, int width, int level)
+        {
+            while (--width >= 0)
+                handleEdgeTablePixel (x++, level);
+        }
+        void handleEdgeTableLineFull (int x, int width) { handleEdgeTableLine (x, width, 255); }
+    };
+
+    juce::Path word;
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (juce::FontOptions (22.0f), "Signal", 0.0f, 0.0f);
+        glyphs.createPath (word);
+    }
+    juce::Path ellipse, line, acrossCorner;
+    ellipse.addEllipse (180.3f, 120.6f, 33.5f, 21.25f);
+    line.addLineSegment ({ 20.2f, 170.7f, 140.9f, 176.1f }, 0.8f);
+    acrossCorner.addStar ({ 2.5f, 3.5f }, 5, 6.0f, 14.0f, 0.3f);
+
+    const auto lean = juce::AffineTransform (0.84f, -0.3f, 95.25f, 0.0f, 0.76f, 40.6f);
+    const std::pair<const juce::Path*, juce::AffineTransform> shapes[] {
+        { &word, lean },
+        { &word, juce::AffineTransform::translation (261.5f, 190.3f) }, // across the right and bottom
+        { &ellipse, {} },
+        { &line, {} },
+        { &acrossCorner, {} },
+        { &ellipse, juce::AffineTransform::rotation (0.4f, 190.0f, 130.0f) },
+    };
+
+    int index = 0;
+    for (const auto& [path, transform] : shapes)
+    {
+        SCOPED_TRACE ("shape " + juce::String (index++));
+        juce::Image filled (juce::Image::SingleChannel, 300, 200, true);
+        {
+            juce::Graphics g (filled);
+            g.setColour (juce::Colours::white);
+            g.fillPath (*path, transform);
+        }
+
+        juce::Image expected (juce::Image::SingleChannel, 300, 200, true);
+        {
+            juce::Image::BitmapData pixels (expected, juce::Image::BitmapData::writeOnly);
+            Coverage coverage { pixels };
+            juce::EdgeTable (expected.getBounds(), *path, transform).iterate (coverage);
+        }
+
+        int covered = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+            {
+                ASSERT_EQ (filled.getPixelAt (x, y).getAlpha(), expected.getPixelAt (x, y).getAlpha()) << x << ", " << y;
+                covered += expected.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+            }
+        EXPECT_GT (covered, 20);
+    }
 }
 
 // A clip of several rectangles must give each pixel what the same shape gives it painted once

@@ -38,7 +38,7 @@ juce::Image layered (const EndingSky& sky, const EndingSky::Colours& c, int w, i
     return image;
 }
 
-juce::Image filled (const EndingSky& sky, const EndingSky::Colours& c, int w, int h, float scale,
+juce::Image filled (EndingSky& sky, const EndingSky::Colours& c, int w, int h, float scale,
                     std::optional<juce::Rectangle<int>> area = {})
 {
     // Magenta shows wherever the sky leaves a pixel unwritten.
@@ -125,4 +125,41 @@ TEST (EndingSky, ColourOfAPixelLaysEachBandByItsCoverageThenTheWash)
                        c.base.overlaidWith (c.tints[0].withAlpha (0.175f)).overlaidWith (c.tints[2].withAlpha (0.25f)), 1));
     c.wash = 1.0f;
     EXPECT_EQ (EndingSky::colourAt (c, { 1.0f, 1.0f, 1.0f }), juce::Colours::white);
+}
+
+TEST (EndingSky, AKeptSkyFollowsItsColoursFromFrameToFrame)
+{
+    // One sky painted frame after frame keeps its picture and refills only what changed; each
+    // frame must still show what a sky painted once with that frame's colours shows.
+    const auto first = skyColours (0.0f);
+    auto second = first;
+    second.base = juce::Colour (0xff020304u);
+    second.alphas = { 0.2f, 0.33f, 0.1f };
+    auto oneBand = first;
+    oneBand.alphas[2] = 0.05f;
+    const auto washed = skyColours (0.5f);
+
+    EndingSky kept;
+    kept.layOut (960, 523);
+    int frame = 0;
+    for (const auto* colours : std::initializer_list<const EndingSky::Colours*> { &first, &second, &first, &washed, &oneBand, &first })
+    {
+        SCOPED_TRACE ("frame " + juce::String (frame++));
+        EndingSky fresh;
+        fresh.layOut (960, 523);
+        const auto expected = filled (fresh, *colours, 960, 523, 1.0f);
+        const auto actual = filled (kept, *colours, 960, 523, 1.0f);
+        EXPECT_EQ (countDifferent (expected, actual, actual.getBounds(), 0), 0);
+    }
+
+    // A picture let go, or laid out for another size, is made again.
+    kept.releasePicture();
+    EndingSky fresh;
+    fresh.layOut (960, 523);
+    EXPECT_EQ (countDifferent (filled (fresh, second, 960, 523, 1.0f), filled (kept, second, 960, 523, 1.0f),
+                               { 960, 523 }, 0), 0);
+    kept.layOut (441, 300);
+    fresh.layOut (441, 300);
+    EXPECT_EQ (countDifferent (filled (fresh, oneBand, 441, 300, 1.0f), filled (kept, oneBand, 441, 300, 1.0f),
+                               { 441, 300 }, 0), 0);
 }

@@ -12,6 +12,7 @@ void EndingSky::layOut (int w, int h)
     height = h;
     runs.clear();
     groups.clear();
+    releasePicture();
 
     const float fw = (float) w, fh = (float) h;
     const auto turn = juce::AffineTransform::rotation (-juce::MathConstants<float>::pi / 10.0f, fw / 2.0f, fh / 2.0f);
@@ -122,22 +123,63 @@ juce::Colour EndingSky::colourAt (const Colours& colours, const std::array<float
     return juce::Colour (channel (rgb[0]), channel (rgb[1]), channel (rgb[2]));
 }
 
-void EndingSky::paint (juce::Graphics& g, const Colours& colours) const
+void EndingSky::paint (juce::Graphics& g, const Colours& colours)
 {
     paint (g, colours, { width, height });
 }
 
-void EndingSky::paint (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area) const
+void EndingSky::paint (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area)
 {
     area = area.getIntersection ({ width, height });
     if (area.isEmpty())
         return;
 
     // Runs are whole pixels only while a pixel of the window is a pixel of the context.
-    if (juce::exactlyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    if (! juce::exactlyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+        paintOutlines (g, colours, area);
+    else if (colours.wash > 0.0f)
         paintRuns (g, colours, area);
     else
-        paintOutlines (g, colours, area);
+        paintPicture (g, colours, area);
+}
+
+void EndingSky::releasePicture()
+{
+    picture = {};
+    groupPixels.clear();
+}
+
+void EndingSky::paintPicture (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area)
+{
+    if (picture.isNull())
+    {
+        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        groupPixels.assign (groups.size(), 0);
+    }
+
+    {
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+        jassert (pixels.pixelStride == (int) sizeof (juce::uint32));
+        for (size_t i = 0; i < groups.size(); ++i)
+        {
+            // Opaque, so never 0.
+            const auto pixel = colourAt (colours, groups[i].coverage).getPixelARGB().getNativeARGB();
+            if (pixel == groupPixels[i])
+                continue;
+            groupPixels[i] = pixel;
+            for (size_t r = groups[i].begin; r < groups[i].end; ++r)
+            {
+                const auto& run = runs[r];
+                for (int y = run.getY(); y < run.getBottom(); ++y)
+                    std::fill_n (reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (run.getX(), y)), run.getWidth(), pixel);
+            }
+        }
+    }
+
+    juce::Graphics::ScopedSaveState state (g);
+    if (area != juce::Rectangle<int> (width, height))
+        g.reduceClipRegion (area);
+    g.drawImageAt (picture, 0, 0);
 }
 
 void EndingSky::paintRuns (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area) const

@@ -11,9 +11,14 @@
 //
 // The bands never move, and over a flat base every pixel's colour depends only on how much
 // of each band covers it. So, once per window size, the window is cut into runs of pixels
-// that share that coverage (to 1/16 of a band), and a frame fills every run opaquely with the
-// colour the frame's alphas give it: each pixel is written once, and nothing is blended. A
-// context that scales (a high-density display) gets the bands drawn as outlines instead.
+// that share that coverage (to 1/16 of a band), and every run takes, opaquely, the colour the
+// frame's alphas give it: nothing is blended.
+//
+// The colours pulse slowly, by a level or two a second, so an unwashed sky is kept as a picture
+// for the window size in which a frame refills only the runs whose colour has changed, and the
+// picture is then copied to the window. A washed sky (the flash, changing on every frame) is
+// filled run by run straight into the window. A context that scales (a high-density display)
+// gets the bands drawn as outlines instead.
 class EndingSky
 {
 public:
@@ -31,8 +36,11 @@ public:
     };
 
     // Fills the whole window, or only the pixels inside area.
-    void paint (juce::Graphics& g, const Colours& colours) const;
-    void paint (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area) const;
+    void paint (juce::Graphics& g, const Colours& colours);
+    void paint (juce::Graphics& g, const Colours& colours, juce::Rectangle<int> area);
+
+    // Lets the kept picture go (the sky is not showing); the next frame makes it again.
+    void releasePicture();
 
     // Colour of a pixel that each band covers by coverage[i] (0..1).
     static juce::Colour colourAt (const Colours& colours, const std::array<float, bandCount>& coverage);
@@ -50,10 +58,14 @@ private:
     };
 
     void paintRuns (juce::Graphics&, const Colours&, juce::Rectangle<int> area) const;
+    void paintPicture (juce::Graphics&, const Colours&, juce::Rectangle<int> area);
     void paintOutlines (juce::Graphics&, const Colours&, juce::Rectangle<int> area) const;
 
     int width = 0, height = 0;
     std::array<juce::Path, bandCount> bands;
     std::vector<juce::Rectangle<int>> runs; // in the groups' order
     std::vector<Group> groups;
+
+    juce::Image picture;                   // the unwashed sky at the window's size, when kept
+    std::vector<juce::uint32> groupPixels; // each group's pixel in it; 0 = not yet written
 };

@@ -46,6 +46,7 @@ GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& stat
         paintEnding (g, state, f);
         return result;
     }
+    sky.releasePicture();
 
     paintLabel (g, f);
     if (! state.titleScreenActive && ! state.endingActive && ! state.gameOver)
