@@ -39,7 +39,9 @@ Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& 
     const int width = std::max (1, (int) std::ceil ((float) area.getWidth() * scale));
     const int height = std::max (1, (int) std::ceil ((float) area.getHeight() * scale));
 
-    juce::Image picture (cover == Cover::whole ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+    juce::Image picture (juce::Image::ARGB, width, height, true);
+    if (cover == Cover::whole)
+        picture.clear (picture.getBounds(), juce::Colours::black);
     {
         juce::Graphics layer (picture);
         layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));

@@ -25,7 +25,8 @@ struct Picture
 enum class Cover
 {
     partly, // drawn over transparency; at device scale 1 the picture is cut down to its ink
-    whole   // opaque over all of its area: an RGB picture, which copies fastest
+    whole   // opaque over all of its area: a picture started opaque black, which is copied
+            // as it is rather than blended
 };
 
 // The layer as draw paints it in the caller's coordinates, limited to area, at the device
