@@ -23,6 +23,21 @@ juce::Image freshTarget (int w, int h)
 }
 
 juce::Colour noise (juce::Random& random) { return juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u); }
+
+// A picture of random pixels: opaque ones, or any colour at any alpha.
+juce::Image noisePicture (juce::Image::PixelFormat format, int w, int h, juce::Random& random, bool opaque = true)
+{
+    juce::Image picture (format, w, h, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixelAt (x, y, opaque ? noise (random) : juce::Colour ((juce::uint32) random.nextInt()));
+    return picture;
+}
+
+juce::PixelARGB pixelAt (const juce::Image::BitmapData& data, int x, int y)
+{
+    return *reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y));
+}
 } // namespace
 
 TEST (RendererPixelPaths, OpaqueFillWritesExactlyItsPixels)
@@ -50,10 +65,7 @@ TEST (RendererPixelPaths, OpaqueFillWritesExactlyItsPixels)
 TEST (RendererPixelPaths, RgbPictureCopiesIntoArgbPixelForPixel)
 {
     juce::Random random (7);
-    juce::Image picture (juce::Image::RGB, 13, 2, false);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 13; ++x)
-            picture.setPixelAt (x, y, noise (random));
+    const auto picture = noisePicture (juce::Image::RGB, 13, 2, random);
 
     for (int width = 1; width <= 13; ++width)
         for (int start = 0; start < 4; ++start)
@@ -84,10 +96,7 @@ TEST (RendererPixelPaths, RgbPictureCopiesIntoArgbPixelForPixel)
 TEST (RendererPixelPaths, ArgbPictureDrawsAsThePixelFormatBlends)
 {
     juce::Random random (5);
-    juce::Image picture (juce::Image::ARGB, 40, 3, false);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 40; ++x)
-            picture.setPixelAt (x, y, noise (random));
+    auto picture = noisePicture (juce::Image::ARGB, 40, 3, random);
     // Row 0 stays opaque; rows 1 and 2 get a few translucent and clear pixels, and row 2 a run
     // of clear ones holding one pixel that is clear but not empty (it still adds its colour).
     for (int x = 18; x < 40; ++x)
@@ -104,10 +113,7 @@ TEST (RendererPixelPaths, ArgbPictureDrawsAsThePixelFormatBlends)
         for (int start = 0; start < 4; ++start)
         {
             SCOPED_TRACE (juce::String (width) + " at " + juce::String (start));
-            juce::Image target (juce::Image::ARGB, 48, 5, false);
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 48; ++x)
-                    target.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+            auto target = noisePicture (juce::Image::ARGB, 48, 5, random, false);
             const auto before = target.createCopy();
             {
                 juce::Graphics g (target);
@@ -120,11 +126,10 @@ TEST (RendererPixelPaths, ArgbPictureDrawsAsThePixelFormatBlends)
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 48; ++x)
                 {
-                    auto expected = *reinterpret_cast<const juce::PixelARGB*> (was.getPixelPointer (x, y));
+                    auto expected = pixelAt (was, x, y);
                     if (y >= 1 && y < 4 && x >= start && x < start + width)
-                        expected.blend (*reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (x - start, y - 1)));
-                    const auto actual = *reinterpret_cast<const juce::PixelARGB*> (now.getPixelPointer (x, y));
-                    ASSERT_EQ (actual.getNativeARGB(), expected.getNativeARGB()) << x << ", " << y;
+                        expected.blend (pixelAt (source, x - start, y - 1));
+                    ASSERT_EQ (pixelAt (now, x, y).getNativeARGB(), expected.getNativeARGB()) << x << ", " << y;
                 }
         }
 }
@@ -267,9 +272,7 @@ TEST (RendererPixelPaths, TranslucentFillBlendsAsThePixelFormatDoes)
             SCOPED_TRACE (juce::String (width) + " from " + juce::String (start) + " at alpha " + juce::String (alpha));
             const auto fill = juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) alpha);
 
-            juce::Image target (juce::Image::ARGB, 20, 1, false);
-            for (int x = 0; x < 20; ++x)
-                target.setPixelAt (x, 0, juce::Colour ((juce::uint32) random.nextInt()));
+            auto target = noisePicture (juce::Image::ARGB, 20, 1, random, false);
             const auto before = target.createCopy();
             {
                 juce::Graphics g (target);
@@ -281,11 +284,10 @@ TEST (RendererPixelPaths, TranslucentFillBlendsAsThePixelFormatDoes)
             const juce::Image::BitmapData now (target, juce::Image::BitmapData::readOnly);
             for (int x = 0; x < 20; ++x)
             {
-                auto expected = *reinterpret_cast<const juce::PixelARGB*> (was.getPixelPointer (x, 0));
+                auto expected = pixelAt (was, x, 0);
                 if (x >= start && x < start + width)
                     expected.blend (juce::PixelARGB (fill.getPixelARGB()));
-                const auto actual = *reinterpret_cast<const juce::PixelARGB*> (now.getPixelPointer (x, 0));
-                ASSERT_EQ (actual.getNativeARGB(), expected.getNativeARGB()) << x;
+                ASSERT_EQ (pixelAt (now, x, 0).getNativeARGB(), expected.getNativeARGB()) << x;
             }
         }
 }

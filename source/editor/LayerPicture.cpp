@@ -39,7 +39,7 @@ Picture render (const juce::Graphics& g, juce::Rectangle<int> area, const Draw& 
     const int width = std::max (1, (int) std::ceil ((float) area.getWidth() * scale));
     const int height = std::max (1, (int) std::ceil ((float) area.getHeight() * scale));
 
-    juce::Image picture (juce::Image::ARGB, width, height, true);
+    juce::Image picture (juce::Image::ARGB, width, height, cover == Cover::partly);
     if (cover == Cover::whole)
         picture.clear (picture.getBounds(), juce::Colours::black);
     {
