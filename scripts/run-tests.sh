@@ -8,6 +8,7 @@ build="$root/build-tests"
 jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-vendored-juce.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
