@@ -11,6 +11,7 @@ packages=(
     libxtst-dev                             # window tests press real mouse buttons
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth                              # editor tests run under a virtual display
+    liblilv-dev lv2-dev lilv-utils serdi sordi  # LV2 tests: a lilv host, the LV2 schemas, lv2_validate, lv2info
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-14-dev                # the state-blob fuzzer
 )

@@ -50,6 +50,18 @@ protected:
         return plugin;
     }
 
+    // A fresh instance given a saved state, as a host reopens a project, settled.
+    std::unique_ptr<juce::AudioPluginInstance> loadRestored (const juce::MemoryBlock& saved)
+    {
+        auto plugin = loadPrepared();
+        if (plugin != nullptr)
+        {
+            plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+            host::settle (*plugin);
+        }
+        return plugin;
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> loadUnprepared()
     {
         juce::String error;
@@ -115,7 +127,18 @@ TEST_P (HostedPlugin, ListsItsSeventeenParametersWithRangesAndTexts)
         const auto defaultNormalised = parameter->getDefaultValue();
         EXPECT_NEAR (parameter->getValue(), defaultNormalised, 1.0e-6f) << "starts at its default";
 
-        if (GetParam() == Format::vst3 || parameter->isDiscrete())
+        if (GetParam() == Format::lv2 && juce::String (expected.id) == "timeMode")
+        {
+            // An atom:Int with two labelled scale points. JUCE's LV2 host offers its two whole
+            // steps but names them by number: it reads scale-point labels only with
+            // lv2:enumeration, which LV2 defines for ports, not parameters. The labels are
+            // checked in the bundle's data (ctest Lv2Data).
+            EXPECT_TRUE (parameter->isDiscrete());
+            EXPECT_EQ (parameter->getNumSteps(), 2);
+            EXPECT_EQ (parameter->getText (0.0f, 1024), "0");
+            EXPECT_EQ (parameter->getText (1.0f, 1024), "1");
+        }
+        else if (GetParam() == Format::vst3 || parameter->isDiscrete())
         {
             // VST3 carries the plug-in's own texts; LV2 the labels of switches and choices.
             EXPECT_EQ (parameter->getText (0.0f, 1024), juce::String (expected.minText));
@@ -181,20 +204,56 @@ TEST_P (HostedPlugin, StateRoundTripsThroughTheHost)
     original->getStateInformation (saved);
     ASSERT_GT (saved.getSize(), 0u);
 
-    auto restored = loadPrepared();
+    auto restored = loadRestored (saved);
     ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (saved.getData(), (int) saved.getSize());
-    host::settle (*restored);
     expectSameValues (*restored);
 
     // A second generation: the restored instance saves what it was given.
     juce::MemoryBlock savedAgain;
     restored->getStateInformation (savedAgain);
-    auto third = loadPrepared();
+    auto third = loadRestored (savedAgain);
     ASSERT_NE (third, nullptr);
-    third->setStateInformation (savedAgain.getData(), (int) savedAgain.getSize());
-    host::settle (*third);
     expectSameValues (*third);
+}
+
+TEST_P (HostedPlugin, KeepsAChangeInAStateSavedStraightAfterIt)
+{
+    auto original = loadPrepared();
+    ASSERT_NE (original, nullptr);
+    host::settle (*original);
+
+    // Changes as the host's generic controls make them, by name, at normalised values.
+    const std::pair<const char*, float> changes[] = { { "OUT GAIN", 0.25f }, { "X-WIDE", 1.0f },
+                                                      { "LR OFFSET", 0.75f }, { "DUCK", 1.0f } };
+    for (const auto& [name, normalised] : changes)
+    {
+        auto* parameter = host::findParameter (*original, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (normalised);
+    }
+
+    // VST3 hands a host's change to the plug-in at once. LV2 hands it over only inside run, as
+    // a patch message in the block's input: the one block that carries it is the soonest any
+    // LV2 plug-in can know it, and the save follows that block with nothing between.
+    if (GetParam() == Format::lv2)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        juce::MidiBuffer midi;
+        original->processBlock (block, midi);
+    }
+
+    juce::MemoryBlock saved;
+    original->getStateInformation (saved);
+    auto restored = loadRestored (saved);
+    ASSERT_NE (restored, nullptr);
+
+    for (const auto& [name, normalised] : changes)
+    {
+        auto* parameter = host::findParameter (*restored, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        EXPECT_NEAR (parameter->getValue(), normalised, 1.0e-3f) << name;
+    }
 }
 
 TEST_P (HostedPlugin, PassesTheInputThroughUnchangedWithThePowerOff)
