@@ -1,149 +1,54 @@
 // The audio thread inside the built VST3 and LV2 allocates nothing: not in the first block,
 // not when the host automates parameters, at any block size or sample rate a host may choose.
 //
-// This program replaces the C allocator and operator new with counting wrappers around
-// glibc's own. The hosted plug-in's library binds to them too (the program exports them),
-// so its allocations count like the host's. Each allocation on a counting thread keeps the
-// address it was made from, so that a failure names the library that allocated.
+// The program's own allocator (ReplacedAllocator.h) counts the hosted plug-in's allocations
+// like the host's. Each allocation on a counting thread keeps the address it was made from,
+// so that a failure names the library that allocated.
 
 #include "PluginHost.h"
+#include "ReplacedAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include <array>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <map>
-#include <new>
 #include <set>
 #include <thread>
-
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-}
-
-namespace
-{
-thread_local bool countingOnThisThread = false;
-std::atomic<long> allocations { 0 };
-
-// Where the allocations of the current count were made from (the first few).
-constexpr size_t maxCallers = 64;
-std::array<std::atomic<void*>, maxCallers> callers {};
-std::atomic<size_t> callersSeen { 0 };
-
-inline void noteAllocation (void* caller) noexcept
-{
-    if (! countingOnThisThread)
-        return;
-
-    allocations.fetch_add (1, std::memory_order_relaxed);
-    const auto index = callersSeen.fetch_add (1, std::memory_order_relaxed);
-    if (index < maxCallers)
-        callers[index].store (caller, std::memory_order_relaxed);
-}
-
-void* countedNew (size_t size, void* caller)
-{
-    noteAllocation (caller);
-    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-#define FERROVANE_CALLER __builtin_return_address (0)
-
-extern "C"
-{
-void* malloc (size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_realloc (p, size);
-}
-
-void* memalign (size_t alignment, size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    noteAllocation (FERROVANE_CALLER);
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-
-void free (void* p) { __libc_free (p); }
-}
-
-// operator new made here, rather than inside libstdc++, records its real caller.
-void* operator new (size_t size) { return countedNew (size, FERROVANE_CALLER); }
-void* operator new[] (size_t size) { return countedNew (size, FERROVANE_CALLER); }
-void* operator new (size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation (FERROVANE_CALLER);
-    return __libc_malloc (size == 0 ? 1 : size);
-}
-void operator delete (void* p) noexcept { __libc_free (p); }
-void operator delete[] (void* p) noexcept { __libc_free (p); }
-void operator delete (void* p, size_t) noexcept { __libc_free (p); }
-void operator delete[] (void* p, size_t) noexcept { __libc_free (p); }
 
 using host::Format;
 
 namespace
 {
+namespace allocator = host::allocator;
+
+// Stops counting on this thread while it lives (naming the callers allocates).
+class NotCounting
+{
+public:
+    NotCounting() : wasCounting (allocator::isCountingOnThisThread()) { allocator::countOnThisThread (false); }
+    ~NotCounting() { allocator::countOnThisThread (wasCounting); }
+
+private:
+    const bool wasCounting;
+};
+
 // Counts what this thread allocates while it lives, and where from.
 class AllocationCounter
 {
 public:
-    AllocationCounter() : before (allocations.load())
+    AllocationCounter() : before (allocator::countedSoFar())
     {
-        jassert (! countingOnThisThread);
-        callersSeen = 0;
-        countingOnThisThread = true;
+        jassert (! allocator::isCountingOnThisThread());
+        allocator::forgetCallers();
+        allocator::countOnThisThread (true);
     }
 
-    ~AllocationCounter() { countingOnThisThread = false; }
+    ~AllocationCounter() { allocator::countOnThisThread (false); }
 
-    long count() const { return allocations.load() - before; }
+    long count() const { return allocator::countedSoFar() - before; }
 
-    // The libraries the allocations were made from, with their counts and the distinct
-    // places in each, as offsets into the library ("libfoo.so: 2 (+0x1a2b0)"), which nm or
-    // addr2line turn into function names.
     // Allocations the dynamic loader made itself. glibc gives a thread its block of a loaded
     // library's thread-local storage the first time that thread touches it, and JUCE's VST3
     // wrapper keeps a thread-local flag that it sets around every parameter change it applies
@@ -152,26 +57,29 @@ public:
     // tests below allow it once, in the first automated block, and nowhere else.
     long fromDynamicLoader() const
     {
-        const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
+        const NotCounting notWhileNaming;
         long count = 0;
-        for (size_t i = 0; i < std::min (callersSeen.load(), maxCallers); ++i)
+        for (size_t i = 0; i < allocator::callersKept(); ++i)
         {
             Dl_info info {};
-            if (dladdr (callers[i].load(), &info) != 0 && info.dli_fname != nullptr
+            if (dladdr (allocator::caller (i), &info) != 0 && info.dli_fname != nullptr
                 && juce::File (info.dli_fname).getFileName().startsWith ("ld-linux"))
                 ++count;
         }
         return count;
     }
 
+    // The libraries the allocations were made from, with their counts and the distinct
+    // places in each, as offsets into the library ("libfoo.so: 2 (+0x1a2b0)"), which nm or
+    // addr2line turn into function names.
     std::string whereFrom() const
     {
-        const juce::ScopedValueSetter<bool> notWhileNaming (countingOnThisThread, false);
+        const NotCounting notWhileNaming;
         std::map<std::string, std::pair<int, std::set<size_t>>> byLibrary;
-        for (size_t i = 0; i < std::min (callersSeen.load(), maxCallers); ++i)
+        for (size_t i = 0; i < allocator::callersKept(); ++i)
         {
             Dl_info info {};
-            const auto* caller = callers[i].load();
+            const auto* caller = allocator::caller (i);
             const bool known = dladdr (caller, &info) != 0 && info.dli_fname != nullptr;
             auto& entry = byLibrary[known ? juce::File (info.dli_fname).getFileName().toStdString() : std::string ("?")];
             ++entry.first;
