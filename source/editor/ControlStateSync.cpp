@@ -85,7 +85,7 @@ void FerrovaneAudioProcessorEditor::applyEnableAndDimRule (bool powerOn, EnableP
 //==============================================================================
 void FerrovaneAudioProcessorEditor::repaintMonoWarningBadge()
 {
-    const auto area = FaceWarnings::monoWarningArea (layoutTransform(), getLocalBounds());
+    const auto area = FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds());
     if (! area.isEmpty())
         repaint (area);
 }

@@ -82,6 +82,8 @@ void FerrovaneAudioProcessorEditor::resized()
     placeMeter (inputMeter, design::inputMeter);
     placeMeter (outputMeter, design::outputMeter);
 
+    overloadRingsLayer.setBounds (FaceWarnings::overloadRingsArea (feedbackKnob.getBounds(), uiScale, getLocalBounds()));
+
     if (displayInlineEditor != nullptr)
         displayInlineEditor->setBounds (getDisplayInlineEditorBounds());
 

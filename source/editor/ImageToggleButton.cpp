@@ -70,6 +70,42 @@ void ImageToggleButton::setImages (juce::Image off, juce::Image on, juce::Image 
     repaint();
 }
 
+void ImageToggleButton::showToggleState (bool shouldBeOn, juce::NotificationType notification)
+{
+    if (isEnabled())
+    {
+        setToggleState (shouldBeOn, notification);
+        return;
+    }
+
+    if (getToggleState() == shouldBeOn)
+        return;
+
+    if (! recordedWhileDisabled.has_value())
+        recordedWhileDisabled = getToggleState();
+    getToggleStateValue() = shouldBeOn;
+    repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+// Enabled again after states were written while disabled: setToggleState acts only on a
+// state that differs from the one the button last recorded, so the record is brought to
+// the state shown (without a click or state message) before anything else can set it.
+void ImageToggleButton::enablementChanged()
+{
+    juce::Button::enablementChanged();
+
+    if (! isEnabled() || ! recordedWhileDisabled.has_value())
+        return;
+
+    const bool recorded = *recordedWhileDisabled;
+    recordedWhileDisabled.reset();
+    const bool shown = getToggleState();
+    if (shown != recorded)
+        setToggleState (shown, juce::dontSendNotification);
+}
+
 std::unique_ptr<juce::AccessibilityHandler> ImageToggleButton::createAccessibilityHandler()
 {
     return std::make_unique<SwitchAccessibilityHandler> (*this);

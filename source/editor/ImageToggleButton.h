@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 // A switch drawn from pictures: the off picture, the on picture while the toggle state is
 // on, the pressed picture while the mouse holds it down, and darkened copies of all three
@@ -27,6 +28,14 @@ public:
 
     static constexpr float disabledDarkening = 0.45f;
 
+    // Shows on or off whether or not the switch is enabled. A disabled juce::Button ignores
+    // setToggleState, so a parameter that changes while the power is off would otherwise be
+    // lost, and the switch would show the opposite of what is heard even after the power
+    // returns. While disabled the state is written straight to the toggle value (no click or
+    // state message goes out); enabling the switch again brings the button's own record of
+    // its last state in line. Enabled, it is setToggleState with the given notification.
+    void showToggleState (bool shouldBeOn, juce::NotificationType notification);
+
     juce::Image offImage;
     juce::Image onImage;
     juce::Image pressedImage;
@@ -40,8 +49,13 @@ protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void enablementChanged() override;
 
 private:
+    // The state the button itself last recorded (its setToggleState compares against it),
+    // while a state written during disablement differs from it; none otherwise.
+    std::optional<bool> recordedWhileDisabled;
+
     std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)

@@ -85,6 +85,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     configureKnobs();
     installKnobCallbacks();
     configureSwitches (lofiOn);
+    addAndMakeVisible (overloadRingsLayer); // after every control: over them all
     displayFrameImage = sharedImages->displayFrame;
 
     createAttachments();
@@ -375,7 +376,7 @@ void FerrovaneAudioProcessorEditor::createAttachments()
         return std::make_unique<SliderAttachment> (audioProcessor, *parameter, slider);
     };
 
-    auto attachButton = [this, &tree] (const char* parameterId, juce::Button& button) -> std::unique_ptr<ButtonAttachment>
+    auto attachButton = [this, &tree] (const char* parameterId, ImageToggleButton& button) -> std::unique_ptr<ButtonAttachment>
     {
         auto* parameter = tree.getParameter (parameterId);
         if (parameter == nullptr)

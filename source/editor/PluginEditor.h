@@ -15,6 +15,7 @@
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
+#include "editor/face/OverloadRingsLayer.h"
 #include "editor/game/EditorGameEnvironment.h"
 #include "editor/game/GameFramePlanner.h"
 #include "editor/game/GameModel.h"
@@ -59,6 +60,7 @@ struct FacePaintCache;
 //   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
 //   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
 //   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
+//   editor/face/OverloadRingsLayer.* the rings' child layer, above the controls, below overlays
 //   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
 //   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
 //   editor/face/UiLoop.cpp           the timer: the UI's main loop
@@ -167,6 +169,10 @@ public:
 
     // The face font ("Helvetica Neue" or its stand-in) at a height in pixels.
     juce::Font getDisplayFont (float height) const;
+    // The height of the display's text (and of its typed millisecond field).
+    float displayTextHeight() const;
+    // The colour of the display's text, over its shadow and glows.
+    static juce::Colour displayTextColour();
     // The preset bar's font for one text: the face font, or the symbol family for the undo,
     // redo and gear glyphs where the face font lacks them.
     juce::Font getPresetBarFont (float height, const juce::String& text) const;
@@ -193,7 +199,7 @@ public:
     // Carries out a command id picked in the preset browser or the gear menu (0 does nothing).
     void handlePresetBarMenuResult (int id) { presetBarCommands.handlePresetBarMenuResult (id); }
 
-    // Warning layers, drawn by paint() and paintOverChildren() (face/WarningLayers.cpp).
+    // Warning layers, drawn by paint() and the rings' own layer (face/WarningLayers.cpp).
     void paintUnlockCueLayer (juce::Graphics&);
     void paintWarningLayers (juce::Graphics&); // MONO WARNING badge, DANGER label
     void paintOverloadRings (juce::Graphics&);
@@ -288,6 +294,8 @@ public:
     ImageToggleButton pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton,
         msModeButton, tapButton, powerButton;
     MiniLedMeter inputMeter { "IN" }, outputMeter { "OUT" };
+    // The overload rings, over every control and under every overlay (face/OverloadRingsLayer.h).
+    OverloadRingsLayer overloadRingsLayer { [this] (juce::Graphics& g) { paintOverloadRings (g); } };
 
     using SliderAttachment = UndoableSliderAttachment;
     using ButtonAttachment = UndoableButtonAttachment;

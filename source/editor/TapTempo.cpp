@@ -38,7 +38,7 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
 
     auto lightTapButton = [this]
     {
-        tapButton.setToggleState (true, juce::dontSendNotification);
+        tapButton.showToggleState (true, juce::dontSendNotification);
         tapButton.repaint();
     };
 
@@ -106,7 +106,7 @@ void FerrovaneAudioProcessorEditor::endTapSequenceIfDue (double now, bool powerO
 
     lastTapMs = -1.0;
     tapIntervals.clearQuick();
-    tapButton.setToggleState (false, juce::dontSendNotification);
+    tapButton.showToggleState (false, juce::dontSendNotification);
     tapButton.repaint();
 }
 

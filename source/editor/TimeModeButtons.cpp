@@ -46,8 +46,8 @@ void FerrovaneAudioProcessorEditor::timeModeParameterChanged (float newValue)
 void FerrovaneAudioProcessorEditor::setTimeModeButtonStates (int mode)
 {
     updatingTimeModeButtons = true;
-    hostModeButton.setToggleState (mode == hostMode, juce::dontSendNotification);
-    msModeButton.setToggleState (mode == msMode, juce::dontSendNotification);
+    hostModeButton.showToggleState (mode == hostMode, juce::dontSendNotification);
+    msModeButton.showToggleState (mode == msMode, juce::dontSendNotification);
     updatingTimeModeButtons = false;
 }
 

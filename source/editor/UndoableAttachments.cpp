@@ -22,11 +22,21 @@ void UndoableSliderAttachment::sliderDragStarted (juce::Slider*)
 }
 
 UndoableButtonAttachment::UndoableButtonAttachment (FerrovaneAudioProcessor& processorToUse,
-                                                    juce::RangedAudioParameter& parameterToUse, juce::Button& buttonToUse)
+                                                    juce::RangedAudioParameter& parameterToUse,
+                                                    ImageToggleButton& buttonToUse)
     : processor (processorToUse), parameter (parameterToUse), button (buttonToUse)
 {
     button.addListener (this);
-    attachment = std::make_unique<juce::ButtonParameterAttachment> (parameter, button, nullptr);
+    attachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float value) { showParameterValue (value); },
+                                                              nullptr);
+    attachment->sendInitialUpdate();
+}
+
+// The parameter's value reaches the switch here, on the message thread, enabled or not.
+void UndoableButtonAttachment::showParameterValue (float value)
+{
+    const juce::ScopedValueSetter<bool> showing (showingParameterValue, true);
+    button.showToggleState (value >= 0.5f, juce::sendNotificationSync);
 }
 
 UndoableButtonAttachment::~UndoableButtonAttachment()
@@ -35,14 +45,15 @@ UndoableButtonAttachment::~UndoableButtonAttachment()
     button.removeListener (this);
 }
 
-// A click that the attachment makes itself, so that the switch follows its parameter, finds
-// the two already agreeing: it is no gesture and opens no step. It may come from inside the
+// A click that the attachment makes itself, so that the switch follows its parameter, is no
+// gesture: it opens no step and sets nothing. It may come from inside the
 // parameter's listener lock, which a restore takes while holding the undo history's lock, so
-// it must not wait for that lock.
+// it must not wait for that lock. A user's click opens the step, then sets the parameter.
 void UndoableButtonAttachment::buttonClicked (juce::Button*)
 {
-    if (button.getToggleState() == (parameter.getValue() >= 0.5f))
+    if (showingParameterValue || button.getToggleState() == (parameter.getValue() >= 0.5f))
         return;
 
     processor.beginUndoTransaction ({});
+    attachment->setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
 }

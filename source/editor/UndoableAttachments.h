@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ImageToggleButton.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,12 +37,14 @@ private:
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
 };
 
-// A switch: each click of the user's is one undo step.
+// A switch: each click of the user's is one undo step. The switch shows its parameter's
+// value whether or not it is enabled (JUCE's own button attachment loses a value that reaches
+// a disabled button).
 class UndoableButtonAttachment : private juce::Button::Listener
 {
 public:
     UndoableButtonAttachment (FerrovaneAudioProcessor& processor, juce::RangedAudioParameter& parameter,
-                              juce::Button& button);
+                              ImageToggleButton& button);
     ~UndoableButtonAttachment() override;
 
     UndoableButtonAttachment (const UndoableButtonAttachment&) = delete;
@@ -49,9 +52,11 @@ public:
 
 private:
     void buttonClicked (juce::Button*) override;
+    void showParameterValue (float value);
 
     FerrovaneAudioProcessor& processor;
     juce::RangedAudioParameter& parameter;
-    juce::Button& button;
-    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+    ImageToggleButton& button;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+    bool showingParameterValue = false;
 };

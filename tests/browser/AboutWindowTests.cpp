@@ -1,6 +1,7 @@
 #include "TestOutput.h"
 #include "WidgetTestSupport.h"
 #include "editor/HeldMouseButton.h"
+#include "editor/XServerFocus.h"
 #include "editor/browser/AboutWindow.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,27 @@ TEST (AboutWindowOnScreen, OkKeysAndCloseButtonHideItOnce)
         EXPECT_EQ (owner.aboutWindow.get(), about) << "a closed window is only hidden";
         about->removeComponentListener (&counter);
     }
+}
+
+// Opened from a menu, the window takes the keyboard focus itself, without a click into it:
+// the X server sends key presses to it, its content has the focus inside the window, and
+// Escape (delivered to the focused component) closes it at once.
+TEST (AboutWindowOnScreen, TakesTheKeyboardFocusWhenItOpensSoEscapeWorksAtOnce)
+{
+    Owner owner;
+    AboutWindow::openOver (owner, owner.aboutWindow);
+    ASSERT_TRUE (pumpUntil ([&] { return owner.aboutWindow != nullptr; }));
+    auto* about = owner.about();
+    ASSERT_NE (about, nullptr);
+
+    const auto native = (unsigned long) (juce::pointer_sized_uint) about->getPeer()->getNativeHandle();
+    EXPECT_TRUE (pumpUntil ([&] { return xServerFocusWindow() == native; }, 1000))
+        << "the X server sends key presses elsewhere: " << xServerFocusWindow() << ", not " << native;
+    EXPECT_TRUE (pumpUntil ([&] { return about->getContentComponent()->hasKeyboardFocus (true); }, 1000))
+        << "the About window's content has the keyboard focus";
+
+    about->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (pumpUntil ([&] { return ! about->isVisible(); }, 1000)) << "Escape closed it";
 }
 
 TEST (AboutWindowOnScreen, FocusLossClosesOnlyAfterTheArmingDelay)

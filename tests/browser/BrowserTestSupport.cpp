@@ -298,3 +298,15 @@ juce::File BrowserTest::saveScreenshot (const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
     return file;
 }
+
+void expectAtScaledPlace (juce::Component& child, juce::Rectangle<int> onCard, juce::Rectangle<int> card, float scale)
+{
+    // The bounds in the parent are the whole pixels that the transformed bounds touch.
+    const auto shown = child.getBoundsInParent();
+    const auto expected = (onCard.toFloat() * scale).translated ((float) card.getX(), (float) card.getY());
+    EXPECT_NEAR ((float) shown.getX(), expected.getX(), 1.0f) << shown.toString();
+    EXPECT_NEAR ((float) shown.getY(), expected.getY(), 1.0f) << shown.toString();
+    EXPECT_NEAR ((float) shown.getRight(), expected.getRight(), 1.0f) << shown.toString();
+    EXPECT_NEAR ((float) shown.getBottom(), expected.getBottom(), 1.0f) << shown.toString();
+    EXPECT_TRUE (card.expanded (1).contains (shown)) << shown.toString() << " outside " << card.toString();
+}

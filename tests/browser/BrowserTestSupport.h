@@ -105,3 +105,8 @@ private:
     juce::String savedHome;
     juce::Array<juce::File> immutablePaths, readOnlyPaths;
 };
+
+// A dialogue's child shown (its bounds in the dialogue, its transform included) where the
+// card's full-size layout puts it (onCard, in the card's own coordinates), scaled by scale
+// about the card's corner, within a pixel, and inside the card.
+void expectAtScaledPlace (juce::Component& child, juce::Rectangle<int> onCard, juce::Rectangle<int> card, float scale);

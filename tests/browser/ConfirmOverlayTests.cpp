@@ -58,11 +58,9 @@ TEST_P (ConfirmLayout, CardAndChildrenFollowTheWindowSize)
 INSTANTIATE_TEST_SUITE_P (
     Sizes, ConfirmLayout,
     ::testing::Values (
-        // 400 x 300: the title keeps 52 px, the gaps and message take theirs, the buttons get 20.
-        ConfirmLayoutCase { 400, 300, true, { 40, 40, 320, 220 }, { 78, 68, 244, 52 }, { 78, 130, 244, 68 },
-                            { -34, 212, 220, 20 }, { 214, 212, 108, 20 } },
-        ConfirmLayoutCase { 400, 300, false, { 40, 40, 320, 220 }, { 78, 68, 244, 52 }, { 78, 130, 244, 68 },
-                            { 134, 199, 132, 46 }, {} },
+        // 800 x 380: the smallest window that holds the card at its own size.
+        ConfirmLayoutCase { 800, 380, true, { 40, 40, 720, 300 }, { 78, 68, 644, 52 }, { 78, 130, 644, 68 },
+                            { 166, 212, 220, 58 }, { 414, 212, 220, 58 } },
         ConfirmLayoutCase { 960, 523, true, { 120, 111, 720, 300 }, { 158, 139, 644, 52 }, { 158, 201, 644, 68 },
                             { 246, 283, 220, 58 }, { 494, 283, 220, 58 } },
         ConfirmLayoutCase { 960, 523, false, { 120, 111, 720, 300 }, { 158, 139, 644, 52 }, { 158, 201, 644, 68 },
@@ -71,6 +69,44 @@ INSTANTIATE_TEST_SUITE_P (
                             { 832, 603, 220, 58 }, { 1080, 603, 220, 58 } },
         ConfirmLayoutCase { 2133, 1163, false, { 706, 431, 720, 300 }, { 744, 459, 644, 52 }, { 744, 521, 644, 68 },
                             { 1000, 609, 132, 46 }, {} }));
+
+// A window too small for the card: it shrinks as a whole (its layout's proportions kept), and
+// both buttons are inside the window at their full-size places, scaled, and take their clicks.
+TEST_F (BrowserTest, ConfirmCardShrinksAsAWholeInWindowsTooSmallForIt)
+{
+    for (const auto& size : { juce::Point<int> (533, 291), juce::Point<int> (400, 300) })
+    {
+        SCOPED_TRACE (size.toString());
+        resizeWindow (size.x, size.y);
+        int reports = 0;
+        bool result = true;
+        promptConfirmOverlayAsync (*window, "Delete Preset", "Delete this preset?", "Delete", "Cancel", true,
+                                   [&] (bool ok)
+                                   {
+                                       ++reports;
+                                       result = ok;
+                                   });
+        auto* card = topOverlay<ConfirmOverlay>();
+        ASSERT_NE (card, nullptr);
+
+        const auto area = card->getCardArea();
+        EXPECT_TRUE (window->getLocalBounds().reduced (40).contains (area)) << area.toString();
+        const float scale = (float) area.getWidth() / 720.0f;
+        EXPECT_NEAR ((float) area.getHeight() / 300.0f, scale, 0.01f) << "proportions kept";
+
+        const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+            { &card->getTitleLabel(), { 38, 28, 644, 52 } },
+            { &card->getOkButton(), { 126, 172, 220, 58 } },
+            { &card->getCancelButton(), { 374, 172, 220, 58 } },
+        };
+        for (const auto& [child, place] : places)
+            expectAtScaledPlace (*child, place, area, scale);
+
+        click (card->getCancelButton().getBoundsInParent().getCentre());
+        ASSERT_TRUE (pumpUntil ([&] { return reports == 1; }));
+        EXPECT_FALSE (result);
+    }
+}
 
 //==============================================================================
 struct ConfirmInputCase

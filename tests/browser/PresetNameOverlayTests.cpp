@@ -51,7 +51,7 @@ public:
 };
 } // namespace
 
-TEST_F (NamePrompt, CardIsFixedAndCentredAtEverySize)
+TEST_F (NamePrompt, CardIsFixedAndCentredWhereTheWindowHoldsIt)
 {
     struct Case
     {
@@ -59,8 +59,7 @@ TEST_F (NamePrompt, CardIsFixedAndCentredAtEverySize)
         juce::Point<int> cardOrigin;
     };
 
-    // On a window narrower than 768 px the card overflows both sides equally.
-    for (const auto& c : { Case { 400, 300, { -160, -10 } }, Case { 960, 523, { 120, 101 } },
+    for (const auto& c : { Case { 768, 368, { 24, 24 } }, Case { 960, 523, { 120, 101 } },
                            Case { 2133, 1163, { 706, 421 } } })
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
@@ -81,6 +80,42 @@ TEST_F (NamePrompt, CardIsFixedAndCentredAtEverySize)
 
         key (juce::KeyPress (juce::KeyPress::escapeKey));
         ASSERT_EQ (prompt, nullptr);
+    }
+}
+
+// A window too small for the card (the smallest the face allows among them): the card shrinks
+// as a whole, keeping its layout's proportions, and every button is inside the window and
+// takes its click.
+TEST_F (NamePrompt, ShrinksAsAWholeInWindowsTooSmallForIt)
+{
+    for (const auto& size : { juce::Point<int> (533, 291), juce::Point<int> (400, 300), juce::Point<int> (767, 523) })
+    {
+        SCOPED_TRACE (size.toString());
+        resizeWindow (size.x, size.y);
+        ASSERT_NE (open ("Tape"), nullptr);
+
+        const auto card = prompt->getCardArea();
+        const auto windowArea = window->getLocalBounds();
+        EXPECT_TRUE (windowArea.reduced (24).contains (card)) << card.toString();
+        const float scale = (float) card.getWidth() / 720.0f;
+        EXPECT_LT (scale, 1.0f);
+        EXPECT_NEAR ((float) card.getHeight() / 320.0f, scale, 0.01f) << "proportions kept";
+
+        // Each child where the full-size layout puts it, scaled about the card's corner.
+        const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+            { &prompt->getTitleLabel(), { 52, 34, 616, 58 } },   { &prompt->getNameEditor(), { 100, 184, 520, 36 } },
+            { &prompt->getOkButton(), { 231, 245, 120, 42 } }, { &prompt->getCancelButton(), { 369, 245, 120, 42 } },
+        };
+        for (const auto& [child, place] : places)
+            expectAtScaledPlace (*child, place, card, scale);
+        EXPECT_TRUE (prompt->getNameEditor().hasKeyboardFocus (false)) << "typing goes straight into the field";
+
+        // A click on Cancel's middle reaches it.
+        click (prompt->getCancelButton().getBoundsInParent().getCentre());
+        EXPECT_EQ (prompt, nullptr);
+        EXPECT_EQ (outcome.calls, 1);
+        EXPECT_FALSE (outcome.ok);
+        outcome = {};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "TestOutput.h"
+#include "editor/face/FaceWarnings.h"
 #include "editor/game/GameProperties.h"
 
 #include <cmath>
@@ -296,4 +298,95 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
 
     EXPECT_TRUE (e.game.state().gameOver) << "the result screen shows";
     EXPECT_LT ((double) repainted, 0.5 * (double) windowPixels) << "frames of plain play repaint under half the window";
+}
+
+// Under the running game the face's moving warnings go on moving as on the face: every tick
+// repaints the overload rings (feedback above 100 %) and the MONO WARNING badge, and the badge
+// is drawn live rather than from the face kept under the game. Their pixels in the window's
+// back buffer change from frame to frame.
+TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
+{
+    auto& e = openEditor();
+    setPlain ("feedback", 1.1f);
+    setPlain ("xWide", 1.0f);
+    setPlain ("stereo", 1.8f);
+    setPlain ("power", 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return e.monoWarningShown; }));
+    pressUnlockOrder (e);
+    ASSERT_TRUE (pumpUntil ([&] { return e.game.isRunning(); }));
+    pumpTicks (2); // the face is kept from the tick after the game starts
+
+    juce::RectangleList<int> asked;
+    e.onLoopRepaint = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
+    PeerBuffer shown;
+    shown.paintWhole (e);
+
+    const auto rings = e.overloadRingsLayer.getBounds();
+    const auto badge = FaceWarnings::monoWarningArea (e.layoutTransform(), e.warningFont(), e.getLocalBounds());
+    juce::Image lastRings, lastBadge;
+    int ringChanges = 0, badgeChanges = 0;
+    constexpr int frames = 16;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        SCOPED_TRACE ("frame " + juce::String (frame));
+        juce::Thread::sleep (40); // the warnings pulse on the real clock
+        e.tickUiLoop();
+        EXPECT_TRUE (asked.containsRectangle (rings));
+        EXPECT_TRUE (asked.containsRectangle (badge));
+        shown.paint (e, asked);
+        asked.clear();
+
+        const auto ringPixels = shown.image.getClippedImage (rings).createCopy();
+        const auto badgePixels = shown.image.getClippedImage (badge).createCopy();
+        if (lastRings.isValid())
+        {
+            ringChanges += widgettest::largestChannelDifference (ringPixels, lastRings) > 0 ? 1 : 0;
+            badgeChanges += widgettest::largestChannelDifference (badgePixels, lastBadge) > 0 ? 1 : 0;
+        }
+        lastRings = ringPixels;
+        lastBadge = badgePixels;
+    }
+    writeTestOutputPng (shown.image, "game-over-warnings-960x523.png");
+    EXPECT_GE (ringChanges, frames * 3 / 4) << "the rings froze under the game";
+    EXPECT_GE (badgeChanges, frames * 3 / 4) << "the badge froze under the game";
+}
+
+// In game mode a release is a click wherever the press was: a drag released over the title's
+// Score Attack box starts it, as a plain click does. On the face a drag released over the
+// preset bar does nothing.
+TEST_F (EditorTest, InGameModeADragReleasedCountsAsAClick)
+{
+    auto& e = openEditor();
+    setPlain ("power", 0.0f);
+    pumpTicks (1);
+    pressUnlockOrder (e);
+    ASSERT_TRUE (pumpUntil ([&] { return e.game.isRunning(); }));
+    pumpTicks (2); // the face is kept from the tick after the game starts
+    ASSERT_TRUE (e.game.state().titleScreenActive);
+    e.game.editState().scoreAttackUnlocked = true;
+
+    auto release = [&e] (juce::Point<int> down, juce::Point<int> up)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), up.toFloat(), juce::ModifierKeys(),
+                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e, now,
+                                      down.toFloat(), now - juce::RelativeTime::milliseconds (300), 1, down != up);
+        ASSERT_EQ (event.mouseWasDraggedSinceMouseDown(), down != up);
+        e.mouseUp (event);
+    };
+
+    const juce::Point<int> scoreAttack { e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) };
+    release ({ 40, 40 }, scoreAttack);
+    EXPECT_FALSE (e.game.state().titleScreenActive) << "the drag's release chose Score Attack";
+    EXPECT_TRUE (e.game.state().scoreAttackMode);
+
+    // Back on the face: the same drag released over A / B leaves the slot alone.
+    setPlain ("power", 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.game.isRunning(); }));
+    widgettest::snapshot (e);
+    const int slot = processor->abActiveSlot.load();
+    release ({ 40, 40 }, e.abCompareArea.getCentre());
+    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+    release (e.abCompareArea.getCentre(), e.abCompareArea.getCentre());
+    EXPECT_NE (processor->abActiveSlot.load(), slot) << "a plain click on A / B switches";
 }

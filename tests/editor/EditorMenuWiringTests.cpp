@@ -359,7 +359,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     const auto danger = FaceWarnings::dangerLabelArea (t, e.warningFont(), e.getLocalBounds());
     const auto knob = e.feedbackKnob.getBounds();
     const auto ring = juce::Rectangle<int> (knob.getX() - 6, knob.getY(), 6, knob.getHeight()); // left of the knob
-    const auto badge = FaceWarnings::monoWarningBox (t).toNearestInt();
+    const auto badge = FaceWarnings::monoWarningBox (t, e.warningFont()).toNearestInt();
 
     auto settle = [&]
     {

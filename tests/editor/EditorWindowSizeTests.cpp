@@ -253,7 +253,7 @@ TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
         int w, h;
         juce::Rectangle<int> field;
     };
-    for (const auto& c : { Case { 2133, 1163, { 923, 456, 171, 41 } }, Case { 960, 523, { 416, 203, 77, 24 } } })
+    for (const auto& c : { Case { 2133, 1163, { 923, 452, 171, 48 } }, Case { 960, 523, { 416, 203, 77, 24 } } })
     {
         e.setSize (c.w, c.h);
         EXPECT_EQ (e.presetBrowser->getBounds(), e.getLocalBounds());

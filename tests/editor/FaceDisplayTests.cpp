@@ -206,9 +206,10 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
         int w, h;
         juce::Rectangle<int> field;
     };
-    // 1000 x 500 keeps its own proportions: the face is centred with 41 px on each side.
+    // 1000 x 500 keeps its own proportions: the face is centred with 41 px on each side. The
+    // field is as tall as the display's digits need (and at least 24 px).
     for (const auto& c : { Case { 960, 523, { 416, 203, 77, 24 } }, Case { 1000, 500, { 439, 193, 73, 24 } },
-                           Case { 2133, 1163, { 923, 456, 171, 41 } } })
+                           Case { 2133, 1163, { 923, 452, 171, 48 } } })
     {
         SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
         startMs = 640;
@@ -225,6 +226,9 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
         EXPECT_FALSE (field.isMultiLine());
         EXPECT_EQ (field.getJustificationType().getFlags(), juce::Justification::centred);
         EXPECT_EQ (&field.getLookAndFeel(), &e.valueEntryLaf);
+        // The digits as the display shows them: its font, height and colour.
+        EXPECT_EQ (field.getFont(), e.getDisplayFont (e.displayTextHeight()));
+        EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), e.displayTextColour());
 
         // A second double-click while it is open changes nothing.
         auto* first = e.displayInlineEditor.get();
@@ -238,7 +242,7 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
     doubleClickAt (e, displayCentre (e));
     ASSERT_NE (e.displayInlineEditor, nullptr);
     e.setSize (2133, 1163);
-    EXPECT_EQ (e.displayInlineEditor->getBounds(), juce::Rectangle<int> (923, 456, 171, 41));
+    EXPECT_EQ (e.displayInlineEditor->getBounds(), juce::Rectangle<int> (923, 452, 171, 48));
 }
 
 TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)

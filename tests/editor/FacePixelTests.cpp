@@ -2,12 +2,22 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
+#include "editor/ScaledPictureCache.h"
+#include "editor/face/FaceWarnings.h"
+#include "processor/AudioMath.h"
+#include "editor/browser/PresetNameOverlay.h"
 #include "processor/ParameterIds.h"
+#include "TestOutput.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 // What the face paints, read back from pixels: each test compares two renders of the same
 // window that differ only in the input under test.
 
 namespace design = ferrovane::design;
+using ferrovane::roundHalfAway;
 using Rect = juce::Rectangle<int>;
 
 namespace
@@ -174,4 +184,165 @@ TEST_F (FacePixelTest, MsModeTextSitsFurtherRight)
     e.uiTimeMode = 1;
     const double ms = brightCentreX (render());
     EXPECT_NEAR (ms - host, 6.0, 0.5);
+}
+
+//==============================================================================
+// On a display with twice the window's pixels: the whole window painted into a 2x context.
+// The display's frame and the LoFi+ indicator are pictures kept between paints; they must be
+// made for the physical pixels they cover, so that they match those pictures resampled
+// straight from their sources to the 2x pixels (over the same background) within two
+// levels. Copies made for window pixels and scaled up would be soft at every edge of their
+// detail.
+namespace
+{
+juce::Image paintAt (juce::Component& window, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) window.getWidth() * scale),
+                       juce::roundToInt ((float) window.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    window.paintEntireComponent (g, true);
+    return image;
+}
+
+// The largest channel difference over the physical pixels of a window-pixel region.
+int largestDifferenceOver (const juce::Image& a, const juce::Image& b, const juce::RectangleList<int>& region, int scale)
+{
+    int largest = 0;
+    juce::Point<int> where;
+    for (const auto& r : region)
+        for (int y = r.getY() * scale; y < r.getBottom() * scale; ++y)
+            for (int x = r.getX() * scale; x < r.getRight() * scale; ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                          std::abs (p.getBlue() - q.getBlue()) });
+                if (d > largest)
+                {
+                    largest = d;
+                    where = { x, y };
+                }
+            }
+    if (largest > 2)
+        std::cout << "largest difference " << largest << " at physical " << where.toString().toStdString() << std::endl;
+    return largest;
+}
+} // namespace
+
+TEST_F (FacePixelTest, AtTwiceTheDisplayScaleTheKeptPicturesAreAsSharpAsDrawnStraight)
+{
+    auto& e = openEditor();
+    setPlain (ParamIds::lofiOn, 1.0f);
+    setPlain (ParamIds::lofiAmt, 0.5f);
+    render(); // a paint at 1x first: what it keeps must not be reused at 2x
+    const auto window = paintAt (e, 2.0f);
+    const float k = e.lofiIndicatorShown;
+    ASSERT_GT (k, 0.0f);
+    ASSERT_LT (k, 1.0f);
+    writeTestOutputPng (window, "face-960x523-at-2x.png");
+
+    const Rect face { e.uiOffsetX, e.uiOffsetY, juce::roundToInt ((float) e.designWidth * e.uiScale),
+                      juce::roundToInt ((float) e.designHeight * e.uiScale) };
+    const auto frame = e.mapDesignRect (design::displayFrame).translated (1, 1);
+    const auto indicator = e.mapDesignRect (design::lofiPlusIndicator);
+
+    // Where only the background and the picture under test are drawn: the frame less the
+    // display's text (with its glows), the indicator, each less every control over it.
+    auto onlyPicture = [&] (Rect area, Rect lessArea)
+    {
+        juce::RectangleList<int> region (area);
+        region.subtract (lessArea);
+        for (auto* child : e.getChildren())
+            if (child->isVisible() && child != &e.overloadRingsLayer)
+                region.subtract (child->getBounds());
+        return region;
+    };
+    // The text's box (inset 18 and 12 design pixels, shifted right in ms mode) and its glows.
+    const auto display = e.mapDesignRect (design::display);
+    const int padX = roundHalfAway (18.0 * e.uiScale), padY = roundHalfAway (12.0 * e.uiScale);
+    const auto textBox = Rect (display.getX() + padX + 1, display.getY() + padY + 1, display.getWidth() - 2 * padX,
+                               display.getHeight() - 2 * padY);
+    const auto text = textBox.getUnion (textBox.translated (roundHalfAway (6.0 * e.uiScale), 0)).expanded (6);
+    // The outermost pixel of each picture is left out: there the renderer blends the
+    // resampled picture's edge with whatever lies outside it, which a kept copy cannot know.
+    const auto frameRegion = onlyPicture (frame.reduced (1), text);
+    const auto indicatorRegion = onlyPicture (indicator.reduced (1), {});
+    ASSERT_FALSE (frameRegion.isEmpty());
+    ASSERT_FALSE (indicatorRegion.isEmpty());
+
+    // The same pictures, each resampled once straight from its source to the physical pixels
+    // it covers, over the same background in the same 2x context.
+    juce::Image straight (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    {
+        juce::Graphics g (straight);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        drawScaledPicture (g, e.backgroundImage, { 0, 0, e.designWidth, e.designHeight }, face.toFloat());
+        auto drawAtPhysicalSize = [&g] (const juce::Image& picture, Rect dest, float opacity)
+        {
+            g.setOpacity (opacity);
+            g.drawImageTransformed (picture.rescaled (2 * dest.getWidth(), 2 * dest.getHeight(), juce::Graphics::highResamplingQuality),
+                                    juce::AffineTransform::scale (0.5f).translated ((float) dest.getX(), (float) dest.getY()));
+        };
+        drawAtPhysicalSize (e.displayFrameImage, frame, 1.0f);
+        drawAtPhysicalSize (e.lofiPlusOffImage, indicator, 1.0f - k);
+        drawAtPhysicalSize (e.lofiPlusOnImage, indicator, k);
+    }
+
+    EXPECT_LE (largestDifferenceOver (window, straight, frameRegion, 2), 2) << "display frame";
+    EXPECT_LE (largestDifferenceOver (window, straight, indicatorRegion, 2), 2) << "LoFi+ indicator";
+}
+
+//==============================================================================
+// The overload rings lie over the controls and under everything opened over the face: a name
+// prompt over a face at 110 % feedback shows no ring inside its card (the card lets a
+// twelfth of the face through, so a ring under it tints it by a level or two at most).
+namespace
+{
+// The largest rise in redness (red over the mean of green and blue) from calm to hot.
+int largestRednessRise (const juce::Image& calm, const juce::Image& hot, const juce::RectangleList<int>& region)
+{
+    auto redness = [] (juce::Colour c) { return (int) c.getRed() - ((int) c.getGreen() + (int) c.getBlue()) / 2; };
+    int largest = 0;
+    for (const auto& r : region)
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                largest = std::max (largest, redness (hot.getPixelAt (x, y)) - redness (calm.getPixelAt (x, y)));
+    return largest;
+}
+} // namespace
+
+TEST_F (FacePixelTest, TheOverloadRingsStayUnderAPromptOverTheFace)
+{
+    auto& e = openEditor();
+    const auto rings = e.overloadRingsLayer.getBounds();
+
+    // Where the rings are, less the knob and the DANGER label under them (both change with
+    // the feedback too).
+    juce::RectangleList<int> ringsOnly (rings);
+    ringsOnly.subtract (e.feedbackKnob.getBounds());
+    ringsOnly.subtract (FaceWarnings::dangerLabelArea (e.layoutTransform(), e.warningFont(), e.getLocalBounds()));
+
+    auto renderAt = [&] (float feedback)
+    {
+        setPlain (ParamIds::feedback, feedback);
+        return render();
+    };
+    const auto calmFace = renderAt (0.5f);
+    const auto hotFace = renderAt (1.1f);
+    EXPECT_GE (largestRednessRise (calmFace, hotFace, ringsOnly), 10) << "the rings show on the face";
+
+    promptPresetNameOverlayAsync (e, "Rename Preset", "Enter new preset name:", "Tape", [] (bool, juce::String) {});
+    PresetNameOverlay* prompt = nullptr;
+    for (auto* child : e.getChildren())
+        if (auto* overlay = dynamic_cast<PresetNameOverlay*> (child))
+            prompt = overlay;
+    ASSERT_NE (prompt, nullptr);
+    juce::RectangleList<int> underCard (ringsOnly);
+    underCard.clipTo (prompt->getCardArea());
+    ASSERT_FALSE (underCard.isEmpty()) << "the card covers part of the rings";
+
+    const auto calm = renderAt (0.5f);
+    const auto hot = renderAt (1.1f);
+    writeTestOutputPng (hot, "prompt-over-rings-960x523.png");
+    EXPECT_LE (largestRednessRise (calm, hot, underCard), 3) << "a ring drawn over the card";
 }

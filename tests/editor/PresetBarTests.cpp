@@ -2,10 +2,19 @@
 
 #include "editor/EditorPropertyKeys.h"
 #include "editor/FontResolver.h"
+#include "editor/face/FacePaintCache.h"
 #include "editor/face/PresetBarLayout.h"
 #include "editor/face/TextMeasure.h"
 #include "processor/AudioMath.h"
 #include "processor/ParameterIds.h"
+#include "TestOutput.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <vector>
 
 // The preset bar: its geometry, the seven hit rectangles each paint stores, the clicks on
 // them (through synthesised mouse events) and the cursor over them.
@@ -168,10 +177,11 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
         EXPECT_EQ (e.presetPrevArea, c.prev);
         EXPECT_EQ (e.presetNextArea, c.next);
 
-        // The text-dependent boxes, from the bar font's measured widths.
+        // The text-dependent boxes, from the measured widths of the fonts the bar was painted
+        // with (the face's proportions, or the legible sizes where those give less).
         const float s = e.uiScale;
         const float F = 26.0f * s;
-        const auto font = e.getDisplayFont (F);
+        const auto font = e.facePaintCache->presetBar.font;
         const int p14 = roundHalfAway (14.0 * s);
         const int p7 = roundHalfAway (7.0 * s);
         const float tr = 0.03f * F;
@@ -181,7 +191,7 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
         };
 
         EXPECT_EQ (e.abCompareArea.getWidth(), boxWidth (font, "A / B") + 2 * p14);
-        EXPECT_EQ (e.undoArea.getWidth(), boxWidth (e.getPresetBarFont (F, undoGlyph), undoGlyph) + 2 * p14);
+        EXPECT_EQ (e.undoArea.getWidth(), boxWidth (e.facePaintCache->presetBar.undoFont, undoGlyph) + 2 * p14);
         EXPECT_EQ (e.abCompareArea.getHeight(), e.presetPrevArea.getHeight());
         EXPECT_EQ (e.undoArea.getX() - e.abCompareArea.getRight(), roundHalfAway (1.05 * F) - 2 * p14);
 
@@ -207,7 +217,7 @@ TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
     processor->presetModified = true;
     paint();
     const float F = 26.0f * e.uiScale;
-    const auto font = e.getDisplayFont (F);
+    const auto font = e.facePaintCache->presetBar.font; // the face's font, at least legible
     const auto name = presetName();
     const int expected = std::max (roundHalfAway (120.0 * e.uiScale),
                                    roundHalfAway (roundHalfAway (30.0 * e.uiScale) + trackedTextWidth (font, name + " *", 0.03f * F)));
@@ -358,4 +368,151 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
     e.mouseExit (moveEvent (e, { 0, 0 }));
     EXPECT_FALSE (pointingHand (e));
     e.game.editState().secretModeActive = false;
+}
+
+//==============================================================================
+// Read at the size the window opens with: the bar's capitals and symbols measured in the
+// painted pixels, and each click landing on the symbol it acts on.
+namespace
+{
+// Relative luminance of a pixel (sRGB).
+double luminance (juce::Colour c)
+{
+    auto channel = [] (juce::uint8 v)
+    {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+// The pixels of area whose luminance passes threshold: the ink of a light symbol on the dark
+// bar. Empty when none does.
+Rect inkOf (const juce::Image& image, Rect area, double threshold)
+{
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (luminance (image.getPixelAt (x, y)) > threshold)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x);
+                top = std::min (top, y);
+                bottom = std::max (bottom, y);
+            }
+    return right < left ? Rect() : Rect (left, top, right - left + 1, bottom - top + 1);
+}
+
+double brightestIn (const juce::Image& image, Rect area)
+{
+    double most = 0.0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            most = std::max (most, luminance (image.getPixelAt (x, y)));
+    return most;
+}
+
+double medianIn (const juce::Image& image, Rect area)
+{
+    std::vector<double> values;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            values.push_back (luminance (image.getPixelAt (x, y)));
+    if (values.empty())
+        return 0.0;
+    std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The lit symbols' and letters' face colour lies well above this; the panel and the dim
+// letters well below.
+constexpr double litInk = 0.25;
+} // namespace
+
+TEST_F (PresetBarTest, At960x523TheLettersAndSymbolsAreLegibleAndClicksLandOnThem)
+{
+    auto& e = openAndPaint (960, 523);
+
+    // Two steps, one taken back: undo and redo both lit.
+    processor->undoManager.clearUndoHistory();
+    for (int i = 0; i < 2; ++i)
+    {
+        e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+        flushParametersToTree();
+        processor->undoManager.beginNewTransaction();
+    }
+    processor->undoManager.undo();
+    auto& props = e.getProperties();
+    props.set (PropKeys::lastCanUndo, true); // as the loop's next poll finds them
+    props.set (PropKeys::lastCanRedo, true);
+    const auto lit = widgettest::snapshot (e);
+    writeTestOutputPng (lit.getClippedImage (e.presetPrevArea.getUnion (e.gearArea).expanded (8)), "preset-bar-960x523.png");
+
+    // Capitals: the lit A of A / B, in pixels; the name's font from its outline.
+    const auto a = inkOf (lit, e.abCompareArea, litInk);
+    EXPECT_GE (a.getHeight(), 9) << "lit A / B letter " << a.toString();
+    EXPECT_GE (inkBounds (e.facePaintCache->presetBar.font, "H").getHeight(), 9.0f);
+
+    // Symbols: at least 12 px across, inside their hit rectangles; the hand shows over each
+    // symbol's middle, and the clicks there act.
+    const std::pair<const char*, Rect> symbols[] = { { "undo", e.undoArea }, { "redo", e.redoArea }, { "gear", e.gearArea } };
+    std::map<juce::String, Rect> ink;
+    for (const auto& [name, area] : symbols)
+    {
+        SCOPED_TRACE (name);
+        ink[name] = inkOf (lit, area, litInk);
+        EXPECT_GE (ink[name].getWidth(), 12) << ink[name].toString();
+        EXPECT_TRUE (area.contains (ink[name])) << area.toString() << " holds " << ink[name].toString();
+        e.mouseMove (moveEvent (e, ink[name].getCentre()));
+        EXPECT_TRUE (pointingHand (e));
+    }
+    std::cout << "[ measured ] capital A " << a.getHeight() << " px, undo " << ink["undo"].toString() << ", redo "
+              << ink["redo"].toString() << ", gear " << ink["gear"].toString() << std::endl;
+
+    const float before = raw (ParamIds::timeMode);
+    click (ink["undo"].getCentre());
+    EXPECT_FALSE (juce::exactlyEqual (raw (ParamIds::timeMode), before)) << "undo on its symbol";
+    click (ink["redo"].getCentre());
+    EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before) << "redo on its symbol";
+
+    // Nothing to undo or redo: both dim, and still told apart from the panel under them
+    // (at least 3 : 1 between the symbol's brightest pixel and the panel).
+    processor->undoManager.clearUndoHistory();
+    props.set (PropKeys::lastCanUndo, false);
+    props.set (PropKeys::lastCanRedo, false);
+    const auto dim = widgettest::snapshot (e);
+    for (const auto& [name, area] : symbols)
+    {
+        if (juce::String (name) == "gear")
+            continue;
+        SCOPED_TRACE (name);
+        const double panel = medianIn (dim, area);
+        const double symbol = brightestIn (dim, ink[name]);
+        EXPECT_LT (symbol, brightestIn (lit, ink[name])) << "dimmer than when lit";
+        EXPECT_GE ((symbol + 0.05) / (panel + 0.05), 3.0) << "symbol " << symbol << " on panel " << panel;
+    }
+}
+
+TEST_F (PresetBarTest, APaintWithoutTheBackgroundPictureLeavesTheHitRectanglesAsTheyWere)
+{
+    auto& e = openAndPaint (960, 523);
+    const auto painted = areas();
+    for (const auto& r : painted)
+        ASSERT_FALSE (r.isEmpty());
+
+    // Without the picture nothing is painted, so nothing is stored, even at another size.
+    const auto background = e.backgroundImage;
+    e.backgroundImage = {};
+    e.setSize (1440, 785);
+    paint();
+    EXPECT_EQ (areas(), painted);
+
+    // With it again, the next paint stores the new size's rectangles.
+    e.backgroundImage = background;
+    paint();
+    EXPECT_NE (areas(), painted);
+    EXPECT_GT (e.gearArea.getRight(), painted[6].getRight());
 }

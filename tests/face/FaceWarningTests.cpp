@@ -4,8 +4,11 @@
 #include "editor/EmbeddedImages.h"
 #include "editor/FontResolver.h"
 #include "editor/face/FaceWarnings.h"
+#include "editor/face/TextMeasure.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 // The face's warning layers drawn into images the size of the window, without a display.
 namespace
@@ -91,7 +94,9 @@ TEST (DangerLabel, GlowsRedFromFullFeedbackAndStrongestAtTheTop)
         auto image = blank (w, panel);
         juce::Graphics g (image);
         FaceWarnings::drawDangerLabel (g, w.transform, faceFont, feedback);
-        return rednessIn (image, label);
+        // Above the dark form's own face colour, which is a dark red of 58 where its gradient
+        // starts (letters drawn at the legible size cover whole pixels there).
+        return rednessIn (image, label, 60);
     };
 
     const auto missing = drawAt (std::nullopt);
@@ -174,7 +179,7 @@ TEST (OverloadRings, RingSitsJustOutsideTheKnob)
 TEST (MonoWarning, BadgeBoxAndTextCentreAtFullScale)
 {
     const auto w = windowAtScale (1.0f);
-    const auto box = FaceWarnings::monoWarningBox (w.transform);
+    const auto box = FaceWarnings::monoWarningBox (w.transform, faceFont);
     EXPECT_EQ (box, juce::Rectangle<float> (1156.0f, 792.0f, 284.0f, 24.0f));
 
     auto image = blank (w);
@@ -189,7 +194,48 @@ TEST (MonoWarning, BadgeBoxAndTextCentreAtFullScale)
 
     // Everything drawn stays around the badge.
     const auto ink = widgettest::opaqueBounds (image, 0);
-    EXPECT_TRUE (FaceWarnings::monoWarningArea (w.transform, w.bounds).contains (ink)) << ink.toString();
+    EXPECT_TRUE (FaceWarnings::monoWarningArea (w.transform, faceFont, w.bounds).contains (ink)) << ink.toString();
+}
+
+// At the size the window opens with (960 x 523) the face's proportions would draw the DANGER
+// and MONO WARNING capitals about 7 px tall; they are drawn at least 9 px tall there, and at
+// the face's proportions once those give more. The badge grows with its text, about its
+// own centre, and the text still fits in it.
+TEST (WarningLegibility, CapitalsAtLeastNinePixelsTallAndProportionalAboveThat)
+{
+    struct Case
+    {
+        int width, height;
+        bool legibleSizeRules;
+    };
+    for (const auto& c : { Case { 960, 523, true }, Case { 533, 291, true }, Case { 2048, 1116, false } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        const auto w = windowOfSize (c.width, c.height);
+        const float s = w.transform.scale;
+
+        const auto danger = FaceWarnings::dangerTextBounds (w.transform, faceFont);
+        const auto monoFont = FaceWarnings::monoWarningFont (w.transform, faceFont);
+        const float monoCapitals = inkBounds (monoFont, "H").getHeight();
+        const float proportionalMono = inkBounds (monoFont.withHeight (faceFont (20.5f * s).getHeight()), "H").getHeight();
+        std::cout << "[ measured ] " << c.width << " x " << c.height << ": DANGER " << danger.getHeight()
+                  << " px, MONO WARNING capitals " << monoCapitals << " px (by proportion " << proportionalMono << " px)"
+                  << std::endl;
+
+        EXPECT_GE (danger.getHeight(), 9.0f);
+        EXPECT_GE (monoCapitals, 9.0f);
+        if (c.legibleSizeRules)
+            EXPECT_NEAR (monoCapitals, 9.0f, 0.1f);
+        else
+            EXPECT_NEAR (monoCapitals, proportionalMono, 0.01f);
+
+        const auto box = FaceWarnings::monoWarningBox (w.transform, faceFont);
+        const auto design = w.transform.map (ferrovane::design::monoWarningBadge).toFloat();
+        EXPECT_NEAR (box.getCentreX(), design.getCentreX(), 1.0f);
+        EXPECT_NEAR (box.getCentreY(), design.getCentreY(), 1.0f);
+        EXPECT_LT (monoFont.getHeight(), box.getHeight()) << "the text fits its badge";
+        EXPECT_LT (danger.getHeight(), 1.6f * (float) w.transform.map (ferrovane::design::dangerLabel).getHeight());
+    }
 }
 
 //==============================================================================
@@ -270,7 +316,7 @@ TEST (WarningRepaintAreas, CoverEverythingTheLayersDraw)
             { "rings", [&] (juce::Graphics& g, double t) { FaceWarnings::drawOverloadRings (g, knob, 1.1f, t); },
               FaceWarnings::overloadRingsArea (knob, w.transform.scale, w.bounds) },
             { "MONO WARNING", [&] (juce::Graphics& g, double t) { FaceWarnings::drawMonoWarning (g, w.transform, faceFont, t); },
-              FaceWarnings::monoWarningArea (w.transform, w.bounds) },
+              FaceWarnings::monoWarningArea (w.transform, faceFont, w.bounds) },
             { "cue", [&] (juce::Graphics& g, double t) { FaceWarnings::drawUnlockCue (g, w.transform, 1.0f, t * 1000.0); },
               FaceWarnings::unlockCueArea (w.transform, w.bounds) },
         };

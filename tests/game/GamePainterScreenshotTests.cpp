@@ -11,45 +11,6 @@ namespace
 {
 constexpr int W = 960, H = 523;
 
-// A busy moment of a stage: boss, volleys, a full set of hero shots, a capsule and the HUD.
-GameState busyStage (int stage)
-{
-    auto s = playState();
-    loadSprites (s);
-    s.stageIndex = stage;
-    s.heroY = 0.56f;
-    s.bossActive = true;
-    s.bossX = 0.8f;
-    s.bossY = 0.45f;
-    s.bossHp = stage == 9 ? 58 : 6;
-    s.twinBossX = 0.62f;
-    s.twinBossY = 0.7f;
-    s.killCount = 80 + stage;
-    s.bonusPoints = 1200 * (stage + 1);
-    s.lives = 1 + stage % 5;
-    s.scoreAttackMode = stage >= 5;
-    s.scoreAttackLoop = 2;
-    for (int i = 0; i < 24; ++i)
-    {
-        s.heroShotX.add (0.16f + 0.028f * (float) i);
-        s.heroShotY.add (0.56f + 0.05f * (float) ((i % 5) - 2));
-    }
-    for (int i = 0; i < 7; ++i)
-    {
-        s.bossShotX.add (0.7f - 0.06f * (float) i);
-        s.bossShotY.add (0.45f + 0.05f * (float) (i - 3));
-        s.bossAltShotX.add (0.6f - 0.07f * (float) i);
-        s.bossAltShotY.add (0.3f + 0.02f * (float) i);
-    }
-    s.powerUpActive = true;
-    s.powerUpKind = powerUpFiveWay;
-    s.powerUpX = 0.45f;
-    s.powerUpY = 0.75f;
-    s.fiveWayUntilMs = nowMs + 3400;
-    s.guardTextUntilMs = nowMs + 500;
-    s.stage10PhaseBreakEndMs = stage == 9 ? nowMs + 300 : 0;
-    return s;
-}
 } // namespace
 
 TEST (GamePainterScreenshots, EveryScreenWithTheGamesOwnPictures)

@@ -32,6 +32,9 @@ inline juce::Image renderImage (const GameState& state, const GamePainter::Frame
 GameState playState();
 // The title with the mode select.
 GameState titleState();
+// A busy moment of a stage with the game's own pictures: boss, volleys, a full set of hero
+// shots, a capsule and the HUD (stage 9 is the last boss in its phase pause).
+GameState busyStage (int stage);
 
 // The game's own pictures, as the unlock loads them.
 void loadSprites (GameState& state);

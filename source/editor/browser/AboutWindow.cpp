@@ -86,6 +86,35 @@ void AboutWindow::closeAsync()
     });
 }
 
+namespace
+{
+constexpr int focusRetryMs = 20, focusRetries = 50;
+
+// The keyboard focus for the content as soon as its window can take it. On Linux the window
+// is mapped by the X server (and the window manager) after setVisible returns, and a focus
+// asked for before that is refused, and a window manager may keep the focus on the window the
+// menu was opened from, which left Escape and Return dead until a click. So the request is
+// repeated on later messages until the window has the system's focus and the content has it
+// within the window, once, or for a second.
+void focusContentWhenShown (juce::Component::SafePointer<AboutWindow> window, int triesLeft)
+{
+    if (window == nullptr || ! window->isVisible() || triesLeft <= 0)
+        return;
+
+    auto* content = window->getContentComponent();
+    auto* peer = window->getPeer();
+    if (content == nullptr || (peer != nullptr && peer->isFocused() && content->hasKeyboardFocus (true)))
+        return;
+
+    if (peer != nullptr && window->isShowing())
+    {
+        window->toFront (true);
+        content->grabKeyboardFocus();
+    }
+    juce::Timer::callAfterDelay (focusRetryMs, [window, triesLeft] { focusContentWhenShown (window, triesLeft - 1); });
+}
+} // namespace
+
 void AboutWindow::openOver (juce::Component& owner, std::unique_ptr<juce::DialogWindow>& slot)
 {
     tryOpen (juce::Component::SafePointer<juce::Component> (&owner), &slot, 0);
@@ -119,6 +148,7 @@ void AboutWindow::createOver (juce::Component& owner, std::unique_ptr<juce::Dial
 
     slot = std::move (window);
     slot->toFront (true);
+    focusContentWhenShown (safeWindow, focusRetries);
 }
 
 //==============================================================================

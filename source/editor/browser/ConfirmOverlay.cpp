@@ -1,5 +1,6 @@
 #include "editor/browser/ConfirmOverlay.h"
 
+#include "editor/browser/CardFit.h"
 #include "editor/browser/OverlayKeys.h"
 
 #include <algorithm>
@@ -15,6 +16,16 @@ juce::Font boldFont (float height)
 float buttonFontHeight (int buttonHeight)
 {
     return juce::jlimit (16.0f, 24.0f, 0.4f * (float) buttonHeight);
+}
+
+// The card's size where the window leaves it room (an 800 x 380 area less 40 px all round).
+constexpr int fullCardWidth = 720, fullCardHeight = 300, cardMargin = 40;
+
+// Centred in the window; shrunk as a whole in a window too small for it.
+CardFit cardFitIn (juce::Rectangle<int> window)
+{
+    const juce::Point<int> corner { window.getWidth() / 2 - fullCardWidth / 2, window.getHeight() / 2 - fullCardHeight / 2 };
+    return CardFit::within (window, fullCardWidth, fullCardHeight, cardMargin, corner);
 }
 } // namespace
 
@@ -92,50 +103,32 @@ ConfirmOverlay::~ConfirmOverlay()
     cancelButton.setLookAndFeel (nullptr);
 }
 
+// The card is laid out in its own coordinates at its full size and shrunk as a whole where
+// the window is smaller (CardFit), so that its buttons keep their size relative to the card.
 void ConfirmOverlay::resized()
 {
-    const int W = getWidth(), H = getHeight();
-    const int mw = std::min (W, 800), mh = std::min (H, 380);
+    const auto fit = cardFitIn (getLocalBounds());
+    cardArea = fit.cardInWindow;
 
-    cardArea = { W / 2 - (mw - 80) / 2, H / 2 - (mh - 80) / 2, mw - 80, mh - 80 };
+    const int x0 = 38;
+    const int cw = fullCardWidth - 76;
+    const int th = 52, g1 = 10, mh2 = 68, g2 = 14, bh = 58;
 
-    const int x0 = cardArea.getX() + 38;
-    const int cw = std::max (mw - 156, 0);
-    int available = std::max (mh - 136, 0);
-
-    const int th = std::min (available, 52);
-    titleLabel.setBounds (x0, cardArea.getY() + 28, cw, th);
-    available -= th;
-    const int g1 = std::min (available, 10);
-    available -= g1;
-
-    const int mh2 = std::min (available, 68);
-    messageLabel.setBounds (x0, cardArea.getY() + 28 + th + g1, cw, mh2);
-    available -= mh2;
-    const int g2 = std::min (available, 14);
-    available -= g2;
-
-    const int by = messageLabel.getBottom() + g2;
-    const int bh = std::min (available, 58);
+    fit.place (titleLabel, { x0, 28, cw, th });
+    fit.place (messageLabel, { x0, 28 + th + g1, cw, mh2 });
+    const int by = 28 + th + g1 + mh2 + g2;
 
     if (cancelButton.isVisible())
     {
         const int off = (cw - 468) / 2;
-        int remaining = std::max (cw - off, 0);
-
-        const int ow = std::min (remaining, 220);
-        okButton.setBounds (x0 + off, by, ow, bh);
-        remaining -= ow;
-
-        const int gap = std::min (remaining, 28);
-        remaining -= gap;
-
-        cancelButton.setBounds (x0 + off + ow + gap, by, std::min (remaining, 220), bh);
+        const int ow = 220, gap = 28;
+        fit.place (okButton, { x0 + off, by, ow, bh });
+        fit.place (cancelButton, { x0 + off + ow + gap, by, 220, bh });
     }
     else
     {
-        const int ow = std::min (cw, 212) - 80;
-        okButton.setBounds (x0 + (cw - ow) / 2, by + (bh - 46) / 2, ow, 46);
+        const int ow = 212 - 80;
+        fit.place (okButton, { x0 + (cw - ow) / 2, by + (bh - 46) / 2, ow, 46 });
         cancelButton.setBounds ({});
     }
 }
@@ -154,7 +147,15 @@ void ConfirmOverlay::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0x8C000000));
 
-    const auto card = cardArea.toFloat();
+    // Drawn in the card's own coordinates, shrunk with its children where it must be.
+    const auto fit = cardFitIn (getLocalBounds());
+    auto shape = cardArea;
+    if (fit.shrunk())
+    {
+        g.addTransform (fit.cardToWindow());
+        shape = { 0, 0, fullCardWidth, fullCardHeight };
+    }
+    const auto card = shape.toFloat();
     g.setColour (juce::Colour (0xAD000000));
     g.fillRoundedRectangle (card, 22.0f);
 
@@ -167,9 +168,9 @@ void ConfirmOverlay::paint (juce::Graphics& g)
         return;
 
     g.setColour (juce::Colour (0xB4DC503C));
-    g.fillPath (warningTriangle (cardArea));
+    g.fillPath (warningTriangle (shape));
 
-    const int x = cardArea.getX() + 34, y = cardArea.getY() + 78;
+    const int x = shape.getX() + 34, y = shape.getY() + 78;
     g.setColour (juce::Colour (0xB2000000));
     g.setFont (boldFont (42.0f));
     g.drawFittedText ("!", { x, y + 4, 56, 56 }, juce::Justification::centred, 1);

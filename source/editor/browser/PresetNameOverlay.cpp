@@ -1,5 +1,6 @@
 #include "editor/browser/PresetNameOverlay.h"
 
+#include "editor/browser/CardFit.h"
 #include "editor/browser/OverlayKeys.h"
 
 #include <algorithm>
@@ -29,6 +30,18 @@ constexpr ChildPlace namePlace { 100, 152, 520, 22 };
 constexpr ChildPlace fieldPlace { 100, 184, 520, 36 };
 constexpr ChildPlace okPlace { 231, 245, 120, 42 };
 constexpr ChildPlace cancelPlace { 369, 245, 120, 42 };
+
+constexpr int cardMargin = 24;
+
+// The card centred in the window (integer division), shrunk as a whole in a window too small
+// for it.
+CardFit cardFitIn (juce::Rectangle<int> window)
+{
+    const int w = PresetNameOverlay::cardWidth, h = PresetNameOverlay::cardHeight;
+    const juce::Point<int> corner { (std::max (window.getWidth() - 2 * cardMargin, 0) - w) / 2 + cardMargin,
+                                    (std::max (window.getHeight() - 2 * cardMargin, 0) - h) / 2 + cardMargin };
+    return CardFit::within (window, w, h, cardMargin, corner);
+}
 } // namespace
 
 void promptPresetNameOverlayAsync (juce::Component& parent,
@@ -124,16 +137,13 @@ PresetNameOverlay::~PresetNameOverlay()
 
 juce::Rectangle<int> PresetNameOverlay::getCardArea() const
 {
-    const int cardX = (std::max (getWidth() - 48, 0) - cardWidth) / 2 + 24;
-    const int cardY = (std::max (getHeight() - 48, 0) - cardHeight) / 2 + 24;
-    return { cardX, cardY, cardWidth, cardHeight };
+    return cardFitIn (getLocalBounds()).cardInWindow;
 }
 
 void PresetNameOverlay::resized()
 {
-    const auto card = getCardArea();
-    const auto place = [card] (juce::Component& child, ChildPlace p)
-    { child.setBounds (card.getX() + p.x, card.getY() + p.y, p.w, p.h); };
+    const auto fit = cardFitIn (getLocalBounds());
+    const auto place = [&fit] (juce::Component& child, ChildPlace p) { fit.place (child, { p.x, p.y, p.w, p.h }); };
 
     place (titleLabel, titlePlace);
     place (messageLabel, messagePlace);
@@ -211,8 +221,14 @@ void PresetNameOverlay::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xB8000000));
 
-    const auto cardX = ((float) std::max (getWidth() - 48, 0) - (float) cardWidth) / 2.0f + 24.0f;
-    const auto cardY = ((float) std::max (getHeight() - 48, 0) - (float) cardHeight) / 2.0f + 24.0f;
+    // The card is drawn in its own coordinates, shrunk with its children where it must be.
+    const auto fit = cardFitIn (getLocalBounds());
+    float cardX = (float) fit.cardInWindow.getX(), cardY = (float) fit.cardInWindow.getY();
+    if (fit.shrunk())
+    {
+        g.addTransform (fit.cardToWindow());
+        cardX = cardY = 0.0f;
+    }
     const juce::Rectangle<float> card (cardX, cardY, (float) cardWidth, (float) cardHeight);
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xEB0A0C10), cardX + 360.0f, cardY,
@@ -227,7 +243,7 @@ void PresetNameOverlay::paint (juce::Graphics& g)
 
 void PresetNameOverlay::paintOverChildren (juce::Graphics& g)
 {
-    const auto field = nameEditor.getBounds();
+    const auto field = nameEditor.getBoundsInParent();
     g.setColour (juce::Colour (nameEditor.hasKeyboardFocus (true) ? 0x6BFFFFFFu : 0x38FFFFFFu));
     g.drawLine ((float) field.getX(), (float) field.getBottom() - 1.0f, (float) field.getRight(),
                 (float) field.getBottom() - 1.0f, 1.0f);

@@ -5,6 +5,7 @@
 #include "processor/ParameterIds.h"
 
 #include <algorithm>
+#include <cmath>
 
 // In ms mode a double-click on the display opens a small field over it in which the delay
 // time is typed in whole milliseconds (1 to 2000). Return commits to the time knob, Escape
@@ -82,7 +83,14 @@ void FerrovaneAudioProcessorEditor::beginDisplayInlineEdit()
     field.setInputRestrictions (maxTypedDigits, "0123456789");
 
     const double v = juce::jlimit (0.0, 1.0, timeKnob.getValue());
+    // The digits as the display shows them: its font, height and face colour.
+    const auto displayDigits = displayTextColour();
+    field.setFont (getDisplayFont (displayTextHeight()));
+    field.setColour (juce::TextEditor::textColourId, displayDigits);
+    field.setColour (juce::CaretComponent::caretColourId, displayDigits);
     field.setText (juce::String (roundHalfAway (v * 1999.0 + 1.0)), false);
+    field.applyFontToAllText (getDisplayFont (displayTextHeight()));
+    field.applyColourToAllText (displayDigits);
     field.selectAll();
 
     field.onFocusLost = [safeThis]
@@ -168,7 +176,9 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::getDisplayInlineEditorBounds
     const int v = std::max (0, area.getHeight() - 2 * u);
 
     const int width = std::max (48, roundHalfAway (0.38 * q));
-    const int height = std::max (24, roundHalfAway (0.55 * v));
+    // Tall enough for the display's own digits, within the display's text box.
+    const int digitsHeight = std::min (v, (int) std::ceil (getDisplayFont (displayTextHeight()).getHeight()) + 4);
+    const int height = std::max ({ 24, roundHalfAway (0.55 * v), digitsHeight });
     return { area.getX() + p + 1 + roundHalfAway (6.0 * s) + (q - width) / 2,
              area.getY() + u + 1 + (v - height) / 2,
              width, height };

@@ -11,6 +11,8 @@
 // The face behind the controls, back to front: background picture, preset bar, display
 // frame and text, unlock cue, LoFi+ indicator, MONO WARNING badge and DANGER label, and the
 // power-off veil over the whole scaled face. The letterbox around the face is left alone.
+// The overload rings are a child of their own above the controls (face/OverloadRingsLayer.h);
+// over the children only the running game is drawn.
 // paint() only reads state and draws it; the one thing it keeps is what the preset bar
 // showed, for the hit rectangles and for the UI loop's stale-bar check.
 
@@ -40,6 +42,16 @@ juce::Font FerrovaneAudioProcessorEditor::getPresetBarFont (float height, const 
     return FontResolver::makeFontForText ("Helvetica Neue", height, juce::Font::plain, text);
 }
 
+juce::Colour FerrovaneAudioProcessorEditor::displayTextColour()
+{
+    return juce::Colour (0xDBB8E0FF);
+}
+
+float FerrovaneAudioProcessorEditor::displayTextHeight() const
+{
+    return 52.0f * uiScale;
+}
+
 juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
 {
     auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
@@ -63,10 +75,17 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
     if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
         return; // the game's ending covers it all
     if (gameBackdrop.isActive())
+    {
         gameBackdrop.paint (g, *this, face, [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); },
                             paintFace);
+        // The badge pulses as it does on the face: its area is painted live over the kept face.
+        if (monoWarningShown)
+            gameBackdrop.paintLive (g, FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()), paintFace);
+    }
     else
+    {
         paintFace (g);
+    }
 }
 
 // What the face under the game can show that may change while the game runs: every
@@ -89,8 +108,6 @@ void FerrovaneAudioProcessorEditor::paintFaceLayers (juce::Graphics& g)
 
 void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    paintOverloadRings (g);
-
     if (isGameModeActive())
         paintGameLayer (g);
 }
@@ -119,18 +136,21 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
     if (uiTimeMode.load() == 1)
         box.translate (roundHalfAway (6.0 * s), 0);
 
-    const float height = 52.0f * s;
+    const float height = displayTextHeight();
     const int shadowDrop = roundHalfAway (s);
     const FacePaintCache::DisplayLayer inputs { displayFrameImage, frame, displayText, box, height, shadowDrop };
 
-    // Frame and text are kept as one picture until the text or the window's size changes.
+    // Frame and text are kept as one picture until the text or the window's size changes. It
+    // is copied at full strength, whatever colour the preset bar left set (a picture takes the
+    // opacity of the current colour).
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
     cache.displayLayer.paint (
         g, inputs, [&] { return frame.getUnion (display).getUnion (box).expanded (4 + shadowDrop); },
         [&] (juce::Graphics& layer)
         {
             if (displayFrameImage.isValid())
-                layer.drawImageAt (cache.displayFrame.at (displayFrameImage, frame.getWidth(), frame.getHeight()),
-                                   frame.getX(), frame.getY());
+                cache.displayFrame.draw (layer, displayFrameImage, frame);
 
             if (displayText.isEmpty())
                 return;
@@ -142,7 +162,7 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
                 { juce::Colour (0x52000000), 0, shadowDrop },
                 { juce::Colour (0x3D5999FF), 1, 1 },
                 { juce::Colour (0x1F5999FF), -1, 0 },
-                { juce::Colour (0xDBB8E0FF), 0, 0 },
+                { displayTextColour(), 0, 0 },
             };
 
             for (const auto& pass : passes)
@@ -208,7 +228,7 @@ void FerrovaneAudioProcessorEditor::paintLofiPlusIndicator (juce::Graphics& g)
         if (! picture.isValid())
             continue;
         g.setOpacity (&picture == &lofiPlusOffImage ? 1.0f - k : k);
-        g.drawImageAt (scaled.at (picture, indicator.getWidth(), indicator.getHeight()), indicator.getX(), indicator.getY());
+        scaled.draw (g, picture, indicator);
     }
 }
 

@@ -32,7 +32,9 @@ struct FacePaintCache
         }
     };
 
-    // A picture resampled once to the size it is drawn at.
+    // A picture resampled once to the physical pixels it covers where it is drawn (its
+    // window-pixel size times the device scale of the context), so that it is as sharp on a
+    // scaled display as drawn straight.
     struct Picture
     {
         juce::Image source, scaled;
@@ -45,6 +47,22 @@ struct FacePaintCache
                 scaled = picture.rescaled (std::max (1, width), std::max (1, height), juce::Graphics::highResamplingQuality);
             }
             return scaled;
+        }
+
+        // Draws picture over dest (window pixels) at the context's opacity.
+        void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> dest)
+        {
+            const float scale = LayerPicture::deviceScaleOf (g);
+            if (juce::exactlyEqual (scale, 1.0f))
+            {
+                g.drawImageAt (at (picture, dest.getWidth(), dest.getHeight()), dest.getX(), dest.getY());
+                return;
+            }
+            const int w = std::max (1, juce::roundToInt ((float) dest.getWidth() * scale));
+            const int h = std::max (1, juce::roundToInt ((float) dest.getHeight() * scale));
+            g.drawImageTransformed (at (picture, w, h), juce::AffineTransform::scale ((float) dest.getWidth() / (float) w,
+                                                                                      (float) dest.getHeight() / (float) h)
+                                                            .translated ((float) dest.getX(), (float) dest.getY()));
         }
     };
 

@@ -1,5 +1,6 @@
 #include "editor/face/FaceWarnings.h"
 
+#include "editor/face/LegibleSizes.h"
 #include "editor/face/TextMeasure.h"
 #include "processor/AudioMath.h"
 
@@ -45,20 +46,42 @@ juce::Rectangle<int> limitedTo (juce::Rectangle<int> area, juce::Rectangle<int> 
     return clipped.isEmpty() ? juce::Rectangle<int>() : clipped;
 }
 
+// How much a text drawn in font grows beyond the face's proportions so that its capitals
+// are legible (LegibleSizes): 1 where the proportions give enough.
+float legibleGrowth (const juce::Font& font)
+{
+    const float legible = fontHeightForInkHeight (font, LegibleSizes::capitalLetter, LegibleSizes::capitalHeightPx);
+    return font.getHeight() > 0.0f ? juce::jmax (1.0f, legible / font.getHeight()) : 1.0f;
+}
+
+float monoWarningGrowth (const Transform& t, const FontSource& fontSource)
+{
+    return legibleGrowth (boldFont (fontSource, 20.5f * t.scale));
+}
+
 //==============================================================================
 // DANGER geometry shared by the drawing and its repaint area.
 
 juce::Path dangerTextPath (const Transform& t, const FontSource& fontSource)
 {
     const float s = t.scale;
-    const juce::Rectangle<float> box ((float) juce::roundToInt ((float) (mapped (t, 1428.0f) + t.offsetX) + s),
-                                      (float) juce::roundToInt ((float) (mapped (t, 598.0f) + t.offsetY) + s),
-                                      (float) juce::jmax (0, juce::roundToInt ((float) mapped (t, 140.0f) - 2.0f * s)),
-                                      (float) juce::jmax (0, juce::roundToInt ((float) mapped (t, 32.0f) - 2.0f * s)));
+    juce::Rectangle<float> box ((float) juce::roundToInt ((float) (mapped (t, 1428.0f) + t.offsetX) + s),
+                                (float) juce::roundToInt ((float) (mapped (t, 598.0f) + t.offsetY) + s),
+                                (float) juce::jmax (0, juce::roundToInt ((float) mapped (t, 140.0f) - 2.0f * s)),
+                                (float) juce::jmax (0, juce::roundToInt ((float) mapped (t, 32.0f) - 2.0f * s)));
+
+    // At least legible capitals: font and box grow together about the box's centre.
+    auto font = boldFont (fontSource, 19.0f * s);
+    const float growth = legibleGrowth (font);
+    if (growth > 1.0f)
+    {
+        font = font.withHeight (font.getHeight() * growth);
+        box = box.withSizeKeepingCentre (box.getWidth() * growth, box.getHeight() * growth);
+    }
 
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (boldFont (fontSource, 19.0f * s), "DANGER", box.getX(), box.getY(), box.getWidth(),
-                          box.getHeight(), juce::Justification (36), 1, 0.8f);
+    glyphs.addFittedText (font, "DANGER", box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                          juce::Justification (36), 1, 0.8f);
     juce::Path path;
     glyphs.createPath (path);
     return path;
@@ -140,19 +163,28 @@ void drawUnlockCue (juce::Graphics& g, const Transform& t, float level, double h
 }
 
 //==============================================================================
-juce::Rectangle<float> monoWarningBox (const Transform& t)
+juce::Rectangle<float> monoWarningBox (const Transform& t, const FontSource& fontSource)
 {
     const float s = t.scale;
-    return { (float) (mapped (t, 1138.0f) + t.offsetX) + 18.0f * s,
-             (float) (mapped (t, 778.0f) + t.offsetY) + 14.0f * s,
-             juce::jmax (0.0f, (float) mapped (t, 320.0f) - 36.0f * s),
-             juce::jmax (0.0f, (float) mapped (t, 52.0f) - 28.0f * s) };
+    const juce::Rectangle<float> box { (float) (mapped (t, 1138.0f) + t.offsetX) + 18.0f * s,
+                                       (float) (mapped (t, 778.0f) + t.offsetY) + 14.0f * s,
+                                       juce::jmax (0.0f, (float) mapped (t, 320.0f) - 36.0f * s),
+                                       juce::jmax (0.0f, (float) mapped (t, 52.0f) - 28.0f * s) };
+    const float growth = monoWarningGrowth (t, fontSource);
+    return growth > 1.0f ? box.withSizeKeepingCentre (box.getWidth() * growth, box.getHeight() * growth) : box;
+}
+
+juce::Font monoWarningFont (const Transform& t, const FontSource& fontSource)
+{
+    return boldFont (fontSource, 20.5f * t.scale * monoWarningGrowth (t, fontSource));
 }
 
 void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& fontSource, double hiResSeconds)
 {
-    const float s = t.scale;
-    const auto box = monoWarningBox (t);
+    // Everything inside the badge grows with it where its text must be larger than the
+    // face's proportions give.
+    const float s = t.scale * monoWarningGrowth (t, fontSource);
+    const auto box = monoWarningBox (t, fontSource);
     const float x = box.getX(), y = box.getY(), wB = box.getWidth(), hB = box.getHeight();
     const float p = smooth (0.5f + 0.5f * (float) std::sin (5.340707660905459 * hiResSeconds));
     const float corner = hB / 2.0f;
@@ -172,7 +204,7 @@ void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& f
     g.setColour (atAlpha (0xFFB82E, 0.06f + 0.16f * p));
     g.fillRoundedRectangle (box.reduced (3.5f * s), corner - 3.0f * s);
 
-    const auto font = boldFont (fontSource, 20.5f * s);
+    const auto font = monoWarningFont (t, fontSource);
     const auto textArea = juce::Rectangle<float> (x + 12.0f * s, y + 6.0f * s, juce::jmax (0.0f, wB - 24.0f * s),
                                                   juce::jmax (0.0f, hB - 12.0f * s));
     const float monoW = textWidthPx (font, "MONO");
@@ -194,6 +226,11 @@ void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& f
 }
 
 //==============================================================================
+juce::Rectangle<float> dangerTextBounds (const Transform& t, const FontSource& fontSource)
+{
+    return dangerTextPath (t, fontSource).getBounds();
+}
+
 std::optional<float> dangerLevel (std::optional<float> feedbackRaw)
 {
     if (! feedbackRaw.has_value() || ! (*feedbackRaw >= 1.0f))
@@ -330,10 +367,13 @@ juce::Rectangle<int> unlockCueArea (const Transform& t, juce::Rectangle<int> win
     return limitedTo (design::growRect (t.map (unlockCueRect), side, topBottom, side, topBottom), window);
 }
 
-juce::Rectangle<int> monoWarningArea (const Transform& t, juce::Rectangle<int> window)
+juce::Rectangle<int> monoWarningArea (const Transform& t, const FontSource& fontSource, juce::Rectangle<int> window)
 {
     const int m = halfAway (10.0 * t.scale);
-    return limitedTo (design::growRect (t.map (design::monoWarningBadge), m, m, m, m), window);
+    const float grownMargin = 10.0f * t.scale * monoWarningGrowth (t, fontSource);
+    const auto badge = design::growRect (t.map (design::monoWarningBadge), m, m, m, m)
+                           .getUnion (monoWarningBox (t, fontSource).expanded (grownMargin).getSmallestIntegerContainer());
+    return limitedTo (badge, window);
 }
 
 juce::Rectangle<int> dangerLabelArea (const Transform& t, const FontSource& fontSource, juce::Rectangle<int> window)

@@ -36,17 +36,24 @@ void drawUnlockCue (juce::Graphics&, const Transform&, float level, double hiRes
 //==============================================================================
 // MONO WARNING badge, pulsing amber, shown while the stereo width passes 150 %.
 
-// The badge's box: the badge area mapped and reduced by 18·s and 14·s, unrounded.
-juce::Rectangle<float> monoWarningBox (const Transform&);
+// The badge's box: the badge area mapped and reduced by 18·s and 14·s, unrounded; grown about
+// its centre, with everything drawn in it, where the face's proportions would give its text
+// capitals below the legible size (LegibleSizes.h).
+juce::Rectangle<float> monoWarningBox (const Transform&, const FontSource&);
 void drawMonoWarning (juce::Graphics&, const Transform&, const FontSource&, double hiResSeconds);
+// The badge's text's font (bold face font).
+juce::Font monoWarningFont (const Transform&, const FontSource&);
 
 //==============================================================================
-// DANGER label: always drawn, dark below 100 % feedback, glowing red from 100 % to 110 %.
+// DANGER label: always drawn, dark below 100 % feedback, glowing red from 100 % to 110 %; its
+// capitals never below the legible size (LegibleSizes.h).
 
 // The label's glow strength: smooth ((feedback - 1) / 0.1) clamped, 0 below 1.0 or when the
 // parameter is missing; nullopt below 1.0 (the label's dark form).
 std::optional<float> dangerLevel (std::optional<float> feedbackRaw);
 void drawDangerLabel (juce::Graphics&, const Transform&, const FontSource&, std::optional<float> feedbackRaw);
+// The bounds of the label's letters (all capitals), before any glow or shadow.
+juce::Rectangle<float> dangerTextBounds (const Transform&, const FontSource&);
 
 //==============================================================================
 // Overload rings over the feedback knob, only above 100 % feedback.
@@ -59,7 +66,7 @@ void drawOverloadRings (juce::Graphics&, juce::Rectangle<int> knobBounds, float 
 // layer can draw at any value and time.
 
 juce::Rectangle<int> unlockCueArea (const Transform&, juce::Rectangle<int> window);
-juce::Rectangle<int> monoWarningArea (const Transform&, juce::Rectangle<int> window);
+juce::Rectangle<int> monoWarningArea (const Transform&, const FontSource&, juce::Rectangle<int> window);
 juce::Rectangle<int> dangerLabelArea (const Transform&, const FontSource&, juce::Rectangle<int> window);
 juce::Rectangle<int> overloadRingsArea (juce::Rectangle<int> knobBounds, float scale, juce::Rectangle<int> window);
 } // namespace FaceWarnings

@@ -1,14 +1,15 @@
 #include "GameBackdrop.h"
 
+#include <algorithm>
 #include <utility>
 
-void GameBackdrop::begin (juce::Component& window, juce::Component& keep)
+void GameBackdrop::begin (juce::Component& window, std::initializer_list<const juce::Component*> keepLive)
 {
     end();
     active = true;
     for (auto* child : window.getChildren())
     {
-        if (child == &keep || ! child->isVisible())
+        if (std::find (keepLive.begin(), keepLive.end(), child) != keepLive.end() || ! child->isVisible())
             continue;
         hidden.emplace_back (child);
         child->setVisible (false);
@@ -47,6 +48,14 @@ void GameBackdrop::paint (juce::Graphics& g, juce::Component& window, juce::Rect
         rebuiltSinceAsked = true;
     }
     LayerPicture::blit (g, picture);
+}
+
+void GameBackdrop::paintLive (juce::Graphics& g, juce::Rectangle<int> area,
+                              const std::function<void (juce::Graphics&)>& paintFace) const
+{
+    const juce::Graphics::ScopedSaveState state (g);
+    if (g.reduceClipRegion (area))
+        paintFaceAndControls (g, paintFace);
 }
 
 void GameBackdrop::paintFaceAndControls (juce::Graphics& painter, const std::function<void (juce::Graphics&)>& paintFace) const

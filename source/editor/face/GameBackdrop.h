@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // The face as it stands under the running game, kept as one picture.
@@ -16,12 +17,13 @@
 // hidden from the window's painting and drawn, with the face, into one picture that each
 // frame copies; the picture is rebuilt when the window's size or anything the face shows
 // changes (a parameter the host automates, say). The power switch stays a live control: it is
-// the one that still takes clicks in game mode.
+// the one that still takes clicks in game mode; so does the overload rings' layer, which
+// moves with time.
 class GameBackdrop
 {
 public:
-    // Hides every visible child of window except keep, remembering them.
-    void begin (juce::Component& window, juce::Component& keep);
+    // Hides every visible child of window except those kept live, remembering them.
+    void begin (juce::Component& window, std::initializer_list<const juce::Component*> keepLive);
     // Shows them again and drops the picture.
     void end();
     bool isActive() const noexcept { return active; }
@@ -36,6 +38,10 @@ public:
     // so that a frame allocates nothing).
     void paint (juce::Graphics& g, juce::Component& window, juce::Rectangle<int> face,
                 const std::function<void (Inputs&)>& readInputs, const std::function<void (juce::Graphics&)>& paintFace);
+
+    // Paints the face and the hidden controls live over area, over the kept picture: for
+    // what moves from moment to moment (the MONO WARNING badge's pulse) and is so not kept.
+    void paintLive (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paintFace) const;
 
     // False when the next paint would rebuild the picture (the face shows something new, or
     // has moved within the window), or a paint has rebuilt it since the last call.

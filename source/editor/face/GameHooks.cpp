@@ -8,9 +8,19 @@ bool FerrovaneAudioProcessorEditor::isGameModeActive() const
     return game.isRunning();
 }
 
+// Each tick also repaints the face's warnings that move with time, the overload rings and the
+// MONO WARNING badge, so that they go on moving under the game as they do on the face
+// (whether or not the game has anything new to show), unless the game's ending covers them.
 void FerrovaneAudioProcessorEditor::runGameTick()
 {
     game.tick();
+    if (GamePainter::coversWindow (game.state()))
+        return; // the ending hides the face
+
+    if (FaceWarnings::overloadRingsShown (feedbackRawValue()))
+        loopRepaint (overloadRingsLayer.getBounds());
+    if (monoWarningShown)
+        loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()));
 }
 
 void FerrovaneAudioProcessorEditor::endGameBecausePowerIsOn()

@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "FacePaintCache.h"
+#include "LegibleSizes.h"
 #include "TextMeasure.h"
 #include "editor/EditorPropertyKeys.h"
 #include "processor/AudioMath.h"
@@ -19,6 +20,8 @@ const juce::Colour barShadow { 0x59000000 };
 const juce::Colour barGlow { 0x38B8E0FF }; // also the dim colour
 const juce::Colour barFace { 0xDBB8E0FF };
 const juce::Colour dimSlash { 0x38D9E0EB };
+// Undo or redo with nothing to take back: dimmer than the lit symbols, still clear of the panel.
+const juce::Colour unavailableSymbol { 0x70B8E0FF };
 const juce::Colour updateDotFill { 0xE6FF5F5F };
 const juce::Colour updateDotOutline { 0x59FFFFFF };
 
@@ -108,10 +111,24 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
         cache.bounds = getLocalBounds();
         cache.name = name;
 
-        cache.font = getDisplayFont (F);
-        cache.undoFont = getPresetBarFont (F, undoGlyph);
-        cache.redoFont = getPresetBarFont (F, redoGlyph);
-        cache.gearFont = getPresetBarFont (F, gearGlyph);
+        // The texts and symbols at the face's proportions, or at the legible sizes where the
+        // proportions give less (the gaps between them keep the proportions).
+        // Heights are the fonts' own (a stand-in family's height correction included).
+        const auto textFont = getDisplayFont (F);
+        cache.font = textFont.withHeight (std::max (
+            textFont.getHeight(), fontHeightForInkHeight (textFont, LegibleSizes::capitalLetter, LegibleSizes::capitalHeightPx)));
+
+        const juce::String* glyphs[] = { &undoGlyph, &redoGlyph, &gearGlyph };
+        juce::Font* symbolFonts[] = { &cache.undoFont, &cache.redoFont, &cache.gearFont };
+        float symbolScale = 1.0f; // one growth for all three, so that they stay alike
+        for (size_t i = 0; i < std::size (glyphs); ++i)
+        {
+            *symbolFonts[i] = getPresetBarFont (F, *glyphs[i]);
+            const float legible = fontHeightForInkWidth (*symbolFonts[i], *glyphs[i], LegibleSizes::symbolWidthPx);
+            symbolScale = std::max (symbolScale, legible / symbolFonts[i]->getHeight());
+        }
+        for (auto* symbolFont : symbolFonts)
+            *symbolFont = symbolFont->withHeight (symbolFont->getHeight() * symbolScale);
 
         PresetBarLayout::TextWidths widths;
         widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (cache.font, name, tracking);
@@ -184,7 +201,7 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
         if (available)
             drawThreePassText (g, s, glyph, box, centredHorizontally, false);
         else
-            drawOnePass (g, glyph, box, barGlow, centredHorizontally, false);
+            drawOnePass (g, glyph, box, unavailableSymbol, centredHorizontally, false);
     };
     drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox,
                     props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.canUndo()));

@@ -24,3 +24,41 @@ float trackedTextWidth (const juce::Font& font, const juce::String& text, float 
     }
     return width;
 }
+
+juce::Rectangle<float> inkBounds (const juce::Font& font, const juce::String& text)
+{
+    if (text.isEmpty())
+        return {};
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    return outline.getBounds();
+}
+
+namespace
+{
+// Measured at a large height, where outlines are free of rounding, then scaled down; a
+// hundredth of a pixel is added so that the result is never just short of the size.
+constexpr float measuringHeight = 100.0f;
+
+template <typename Extent>
+float fontHeightForInk (const juce::Font& font, const juce::String& text, float inkPx, Extent extent)
+{
+    const float ink = extent (inkBounds (font.withHeight (measuringHeight), text));
+    if (! (ink > 0.0f))
+        return font.getHeight();
+    return (inkPx + 0.01f) * measuringHeight / ink;
+}
+} // namespace
+
+float fontHeightForInkHeight (const juce::Font& font, const juce::String& text, float inkHeightPx)
+{
+    return fontHeightForInk (font, text, inkHeightPx, [] (juce::Rectangle<float> r) { return r.getHeight(); });
+}
+
+float fontHeightForInkWidth (const juce::Font& font, const juce::String& text, float inkWidthPx)
+{
+    return fontHeightForInk (font, text, inkWidthPx, [] (juce::Rectangle<float> r) { return r.getWidth(); });
+}

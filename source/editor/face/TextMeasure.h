@@ -15,3 +15,13 @@ float trackedTextWidth (const juce::Font& font, const juce::String& text, float 
 
 // The gap a tracked run puts after the character c (which is not the last).
 inline float trackingAfter (juce::juce_wchar c, float tracking) { return c == ' ' ? 0.6f * tracking : tracking; }
+
+// The ink of text set as one line in font (the outline of its glyphs, without antialiasing):
+// its bounds relative to the pen at the baseline; empty for a text without ink.
+juce::Rectangle<float> inkBounds (const juce::Font& font, const juce::String& text);
+
+// The font height at which text's ink is at least the given height (or width), from the
+// font's own proportions: outlines scale with the height. The height of a capital is that
+// of "H". A font whose text has no ink gives its own height.
+float fontHeightForInkHeight (const juce::Font& font, const juce::String& text, float inkHeightPx);
+float fontHeightForInkWidth (const juce::Font& font, const juce::String& text, float inkWidthPx);

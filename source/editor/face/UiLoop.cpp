@@ -78,7 +78,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
         repaintDesignArea (design::display, 5, 5, 7, 7);
 
     if (monoWarningShown)
-        loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), getLocalBounds()));
+        loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()));
 
     pulseDanger();
     repaintUnlockCue();
@@ -126,7 +126,7 @@ void FerrovaneAudioProcessorEditor::followGameModeWithClicks()
 
     const bool allow = ! isGameModeActive();
     for (auto* child : getChildren())
-        if (child != &powerButton)
+        if (child != &powerButton && child != &overloadRingsLayer)
             child->setInterceptsMouseClicks (allow, allow);
 }
 
@@ -137,7 +137,7 @@ void FerrovaneAudioProcessorEditor::followGameModeWithBackdrop()
         return;
 
     if (isGameModeActive())
-        gameBackdrop.begin (*this, powerButton);
+        gameBackdrop.begin (*this, { &powerButton, &overloadRingsLayer });
     else
         gameBackdrop.end();
     repaint();
@@ -257,7 +257,7 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
         if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
             lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
         lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
-        lofiPlusButton.setToggleState (lofiOn, juce::dontSendNotification);
+        lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);
         loopRepaint (lofiPlusButton);
         repaintLofiIndicatorArea();
     }

@@ -161,22 +161,23 @@ juce::Point<float> starPosition (int i, float w, float h)
 bool isBigStar (int i) { return i % 13 == 0; }
 } // namespace
 
-void GamePainter::drawStarImages (int width, int height)
+std::vector<GamePainter::StarImage> GamePainter::drawStarImages (int width, int height, float deviceScale)
 {
     // Each star as it is drawn at full strength, at its own sub-pixel place inside a small
-    // picture whose corner sits on a whole pixel: a frame then only copies it at the star's
-    // twinkle. Big stars carry their cross, which keeps 0.12 / 0.42 of the star's strength.
-    starImages.assign (starCount, {});
+    // picture whose corner sits on a whole window pixel, in physical pixels: a frame then only
+    // copies it at the star's twinkle. Big stars carry their cross, which keeps 0.12 / 0.42 of
+    // the star's strength.
+    std::vector<StarImage> starImages (starCount);
     for (int i = 0; i < starCount; ++i)
     {
         const auto at = starPosition (i, (float) width, (float) height);
         const bool big = isBigStar (i);
         const int left = (int) std::floor (at.x) - (big ? 5 : 1), top = (int) std::floor (at.y) - (big ? 5 : 1);
-        const int size = big ? 13 : 4;
+        const int size = (int) std::ceil ((float) (big ? 13 : 4) * deviceScale);
         juce::Image image (juce::Image::ARGB, size, size, true);
         {
             juce::Graphics sg (image);
-            sg.addTransform (juce::AffineTransform::translation ((float) -left, (float) -top));
+            sg.addTransform (juce::AffineTransform::translation ((float) -left, (float) -top).scaled (deviceScale));
             const float z = big ? 2.0f : 1.15f;
             sg.setColour (juce::Colours::white);
             sg.fillEllipse (at.x, at.y, z, z);
@@ -189,6 +190,18 @@ void GamePainter::drawStarImages (int width, int height)
         }
         starImages[(size_t) i] = { image, { left, top } };
     }
+    return starImages;
+}
+
+const std::vector<GamePainter::StarImage>& GamePainter::starImagesAt (float deviceScale, int width, int height)
+{
+    for (auto& set : starSets)
+        if (juce::exactlyEqual (set.scale, deviceScale))
+            return set.images;
+
+    starSets[1] = std::move (starSets[0]);
+    starSets[0] = { deviceScale, drawStarImages (width, height, deviceScale) };
+    return starSets[0].images;
 }
 
 void GamePainter::paintSky (juce::Graphics& g, const Frame& f, float wash, juce::Rectangle<int> area)
@@ -216,14 +229,22 @@ void GamePainter::paintSky (juce::Graphics& g, const Frame& f, float wash, juce:
     if (! whole)
         g.reduceClipRegion (area);
     const float through = 1.0f - veil.getFloatAlpha();
+    const float scale = GamePaint::deviceScaleOf (g);
+    const bool unscaled = juce::exactlyEqual (scale, 1.0f);
+    const auto& starImages = starImagesAt (scale, f.width, f.height);
     for (int i = 0; i < starCount; ++i)
     {
         const auto& star = starImages[(size_t) i];
-        if (! whole && ! area.intersects (juce::Rectangle<int> (star.corner.x, star.corner.y, star.image.getWidth(), star.image.getHeight())))
+        const int side = isBigStar (i) ? 13 : 4;
+        if (! whole && ! area.intersects (juce::Rectangle<int> (star.corner.x, star.corner.y, side, side)))
             continue;
         const float tw = 0.55f + 0.45f * pulse (1.73 * i + (0.55 + 0.025 * i) * ts);
         g.setOpacity ((isBigStar (i) ? 0.42f : 0.24f) * tw * through);
-        g.drawImageAt (star.image, star.corner.x, star.corner.y);
+        if (unscaled)
+            g.drawImageAt (star.image, star.corner.x, star.corner.y);
+        else
+            g.drawImageTransformed (star.image, juce::AffineTransform::scale (1.0f / scale)
+                                                    .translated ((float) star.corner.x, (float) star.corner.y));
     }
     g.setOpacity (1.0f);
 }

@@ -1,6 +1,7 @@
 #include "GamePaintKit.h"
 
 #include "../FontResolver.h"
+#include "../LayerPicture.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,9 +13,35 @@ juce::String minutesSeconds (int seconds)
     return juce::String::formatted ("%02d:%02d", seconds / 60, seconds % 60);
 }
 
+float deviceScaleOf (const juce::Graphics& g)
+{
+    return LayerPicture::deviceScaleOf (g);
+}
+
+namespace
+{
+void fillAndOutline (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour fill, juce::Colour outline,
+                     float thickness)
+{
+    g.setColour (fill);
+    g.fillEllipse (area);
+    g.setColour (outline);
+    g.drawEllipse (area, thickness);
+}
+} // namespace
+
+// Everything in physical pixels: the centre, the radius and the outline are scaled, the stamp
+// is made at that scale and copied back through the inverse scale onto whole physical pixels.
 void ShotStamps::draw (juce::Graphics& g, float cx, float cy, float radius, juce::Colour fill, juce::Colour outline,
                        float thickness)
 {
+    const float scale = deviceScaleOf (g);
+    const bool unscaled = juce::exactlyEqual (scale, 1.0f);
+    cx *= scale;
+    cy *= scale;
+    radius *= scale;
+    thickness *= scale;
+
     const float fx = std::floor (cx), fy = std::floor (cy);
     int qx = roundAway ((cx - fx) * 4.0f), qy = roundAway ((cy - fy) * 4.0f);
     int ix = (int) fx, iy = (int) fy;
@@ -22,7 +49,18 @@ void ShotStamps::draw (juce::Graphics& g, float cx, float cy, float radius, juce
     if (qy == 4) { qy = 0; ++iy; }
 
     const int half = (int) std::ceil (radius + thickness) + 1;
-    const Key key { fill.getARGB(), outline.getARGB(), radius, thickness, qx * 4 + qy };
+    const auto toWindow = juce::AffineTransform::scale (1.0f / scale);
+
+    if (! keepsStamps)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (toWindow);
+        fillAndOutline (g, disc ((float) ix + 0.25f * (float) qx, (float) iy + 0.25f * (float) qy, radius), fill, outline,
+                        thickness);
+        return;
+    }
+
+    const Key key { fill.getARGB(), outline.getARGB(), radius, thickness, qx * 4 + qy, scale };
     auto found = stamps.find (key);
     if (found == stamps.end())
     {
@@ -30,17 +68,17 @@ void ShotStamps::draw (juce::Graphics& g, float cx, float cy, float radius, juce
         {
             juce::Graphics sg (stamp);
             const float c = (float) half;
-            const auto area = disc (c + 0.25f * (float) qx, c + 0.25f * (float) qy, radius);
-            sg.setColour (fill);
-            sg.fillEllipse (area);
-            sg.setColour (outline);
-            sg.drawEllipse (area, thickness);
+            fillAndOutline (sg, disc (c + 0.25f * (float) qx, c + 0.25f * (float) qy, radius), fill, outline, thickness);
         }
         found = stamps.emplace (key, stamp).first;
     }
 
     g.setOpacity (1.0f);
-    g.drawImageAt (found->second, ix - half, iy - half);
+    if (unscaled)
+        g.drawImageAt (found->second, ix - half, iy - half);
+    else
+        g.drawImageTransformed (found->second,
+                                juce::AffineTransform::translation ((float) (ix - half), (float) (iy - half)).followedBy (toWindow));
 }
 
 void GlowStack::add (juce::Colour colour, float sizeFactor)
@@ -122,7 +160,26 @@ void SpriteScaler::draw (juce::Graphics& g, const juce::Image& sprite, float x, 
         return;
 
     g.setOpacity (opacity);
-    g.drawImageAt (scaledCopy (sprite, dw, dh), truncated (x), truncated (y));
+    const int left = truncated (x), top = truncated (y);
+    if (! keepsCopies)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (sprite, left, top, dw, dh, 0, 0, sprite.getWidth(), sprite.getHeight());
+        return;
+    }
+
+    const float scale = deviceScaleOf (g);
+    if (juce::exactlyEqual (scale, 1.0f))
+    {
+        g.drawImageAt (scaledCopy (sprite, dw, dh), left, top);
+        return;
+    }
+
+    // The copy covers the destination's physical pixels one for one.
+    const int pw = std::max (1, juce::roundToInt ((float) dw * scale)), ph = std::max (1, juce::roundToInt ((float) dh * scale));
+    g.drawImageTransformed (scaledCopy (sprite, pw, ph), juce::AffineTransform::scale ((float) dw / (float) pw, (float) dh / (float) ph)
+                                                             .translated ((float) left, (float) top));
 }
 
 float SpriteScaler::drawCentred (juce::Graphics& g, const juce::Image& sprite, float height, float cx, float cy,

@@ -70,12 +70,20 @@ private:
     std::map<std::pair<float, bool>, juce::Font> fonts;
 };
 
+// The physical pixels per window pixel of g (the window's scale times the display's).
+float deviceScaleOf (const juce::Graphics& g);
+
 // Sprites drawn at a height: the width follows the picture's aspect, the four destination
 // values are truncated to whole pixels. Each picture is resampled once per destination size
-// and then copied, which costs far less per frame than scaling while drawing.
+// in physical pixels (the device scale of the context included) and then copied, which costs
+// far less per frame than scaling while drawing and is as sharp.
 class SpriteScaler
 {
 public:
+    // Off: each sprite is drawn straight from its picture, scaled while drawing (slower; the
+    // picture the kept copies stand for).
+    bool keepsCopies = true;
+
     // Width of sprite when drawn at height.
     static float widthAt (const juce::Image& sprite, float height);
 
@@ -113,17 +121,20 @@ private:
     KeptByKey<Size, juce::Image> copies { maxEntries };
 };
 
-// Round shots: a filled and outlined disc, drawn from a small picture made once per look and
-// quarter-pixel offset instead of building and filling two paths per shot. The disc lands
-// within an eighth of a pixel of its exact place.
+// Round shots: a filled and outlined disc, drawn from a small picture made once per look,
+// device scale and quarter-pixel offset (in physical pixels) instead of building and filling
+// two paths per shot. The disc lands within an eighth of a physical pixel of its exact place.
 class ShotStamps
 {
 public:
+    // Off: each disc is filled and outlined straight at its quarter-pixel place.
+    bool keepsStamps = true;
+
     void draw (juce::Graphics& g, float cx, float cy, float radius, juce::Colour fill, juce::Colour outline,
                float thickness);
 
 private:
-    using Key = std::tuple<juce::uint32, juce::uint32, float, float, int>;
+    using Key = std::tuple<juce::uint32, juce::uint32, float, float, int, float>;
     std::map<Key, juce::Image> stamps;
 };
 

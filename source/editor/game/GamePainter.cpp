@@ -25,7 +25,7 @@ void GamePainter::fitSizeCaches (const Frame& f)
 
     sky.layOut (f.width, f.height);
     layOutCrawl (f.width);
-    drawStarImages (f.width, f.height);
+    starSets = {};
 }
 
 GamePainter::Result GamePainter::paint (juce::Graphics& g, const GameState& state, const Frame& f)

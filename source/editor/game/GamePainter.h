@@ -6,6 +6,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <vector>
+
 // Draws the hidden game over the face, from its state alone: one frame per call.
 //
 // The frame reads the state, the window size, the layout scale and the two clocks; it changes
@@ -93,8 +96,20 @@ private:
     void paintBreakUp (juce::Graphics&, const GameState&, const Frame&, float e);
     void paintCrawl (juce::Graphics&, const Frame&, float e);
     void layOutCrawl (int width);
-    void drawStarImages (int width, int height);
+    struct StarImage;
+    static std::vector<StarImage> drawStarImages (int width, int height, float deviceScale);
     void paintResult (juce::Graphics&, const GameState&, const Frame&);
+
+public:
+    // Off: sprites and shots are drawn straight from their pictures and shapes instead of from
+    // the copies kept at their drawn sizes (slower; what the kept copies stand for).
+    void setKeepsPictures (bool keep)
+    {
+        sprites.keepsCopies = keep;
+        shots.keepsStamps = keep;
+    }
+
+private:
 
     void fitSizeCaches (const Frame&);
 
@@ -110,10 +125,18 @@ private:
     std::vector<std::vector<juce::Path>> crawlWords;
     struct StarImage
     {
-        juce::Image image;
-        juce::Point<int> corner;
+        juce::Image image;       // at the device scale of its set
+        juce::Point<int> corner; // in window pixels
     };
-    std::vector<StarImage> starImages;
+    // The stars' pictures at the last two device scales drawn at (a frame is planned at one
+    // and may be painted at another), for the window size.
+    struct StarSet
+    {
+        float scale = 0.0f;
+        std::vector<StarImage> images;
+    };
+    std::array<StarSet, 2> starSets;
+    const std::vector<StarImage>& starImagesAt (float deviceScale, int width, int height);
 
     GamePaint::NumberText loopBannerText, scoreText, loopText, stageText, modeTimerText;
     GamePaint::NumberText bestScoreText, bestLoopText, bestTimeText;
