@@ -232,11 +232,15 @@ public:
     // background; empty until the first such paint.
     juce::Rectangle<int> presetPrevArea, presetNextArea, presetNameArea, abCompareArea, undoArea, redoArea, gearArea;
 
-    // What the preset bar showed when it was last painted; the loop repaints the bar when the
-    // preset's name, modified mark or A/B slot no longer match it.
+    // What the preset bar shows on the display, or will show once the repaints asked for are
+    // painted; the loop repaints the bar when the preset's name, modified mark or A/B slot no
+    // longer match it. A paint that draws part of the bar from another state (the window
+    // repaints a knob beside it, or the whole window) leaves the bar mixed: `stale`, and the
+    // loop repaints it whole.
     struct PresetBarShown
     {
         bool painted = false; // false until a paint has drawn the bar
+        bool stale = false;
         juce::String name;
         bool modified = false;
         int abSlot = 0;
@@ -387,6 +391,7 @@ private:
     juce::GlyphArrangement setDisplayText (const juce::String& text, juce::Rectangle<int> box, float height) const;
     FacePaintCache& paintCache();
     PresetBarShown readPresetBarState() const;
+    void keepWhatTheBarShows (const PresetBarShown& drawn, bool touchesBar);
     float lofiIndicatorOpacity() const;
 
     // Millisecond field (face/DisplayInlineEdit.cpp)
@@ -415,6 +420,7 @@ private:
     void repaintUnlockCue();
     void repaintDisplayArea();
     void repaintPresetBarArea();
+    juce::Rectangle<int> presetBarRepaintArea() const; // the bar and its glow, window pixels
     void repaintLofiIndicatorArea();
     void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
     void loopRepaint (juce::Rectangle<int> area);

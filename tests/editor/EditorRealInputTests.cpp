@@ -1,0 +1,130 @@
+#include "EditorTestSupport.h"
+#include "PixelDifference.h"
+
+#include "editor/EditorGeometry.h"
+#include "editor/RealXInput.h"
+#include "editor/browser/ConfirmOverlay.h"
+#include "editor/face/MsInlineEditor.h"
+#include "editor/browser/GearMenu.h"
+#include "editor/browser/MakerWebHost.h"
+#include "processor/ParameterIds.h"
+
+#include <X11/keysym.h>
+
+#include <cmath>
+#include <cstdlib>
+
+// The window as a user meets it: a real window on the virtual display with its own timer
+// running, driven by pointer and key events that the X server delivers, and judged by what
+// the display shows (pixels read back from the X server), not by the loop called by hand.
+
+namespace
+{
+namespace design = ferrovane::design;
+
+class RealWindow : public EditorTest
+{
+protected:
+    FerrovaneAudioProcessorEditor& show()
+    {
+        auto& e = openEditor();
+        e.setTopLeftPosition (40, 40);
+        e.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        e.setVisible (true);
+        EXPECT_TRUE (pumpUntil ([&] { return e.isShowing() && e.presetNameArea.getWidth() > 0; }));
+        settle();
+        return e;
+    }
+
+    // Long enough for two passes of the loop's preset-bar check (every fourth 50 ms tick)
+    // and the paints they ask for.
+    static void settle() { widgettest::pumpMessages (450); }
+
+    // The preset name on the display, and the same area painted whole from the present state.
+    juce::Image shownBar() { return readWindowPixels (*editor); }
+    juce::Image paintedBar() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
+
+    juce::Rectangle<int> nameArea() const { return editor->presetNameArea; }
+
+    RealXInput input { [] (int ms) { widgettest::pumpMessages (ms); } };
+};
+
+double timeMs (float rawTime) { return 1.0 + 1999.0 * (double) rawTime; }
+} // namespace
+
+// After each way of arriving at an unmodified preset, a change that marks it shows " *" on
+// the display within a pass of the loop: the name area the display shows equals the bar
+// painted whole from the present state, and differs from what it showed before the change.
+TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
+{
+    ASSERT_TRUE (input.ready());
+    auto& e = show();
+    const auto factoryNames = FerrovaneAudioProcessor::getFactoryPresetNames();
+    ASSERT_GE (factoryNames.size(), 3);
+
+    auto dragFeedback = [&]
+    {
+        const auto c = e.feedbackKnob.getBounds().getCentre();
+        input.drag (e, c, c.translated (0, -60));
+    };
+    auto clickPingPong = [&] { input.click (e, e.pingPongButton.getBounds().getCentre()); };
+    auto automateMix = [&]
+    {
+        auto* mix = processor->apvts.getParameter (ParamIds::mix);
+        mix->setValueNotifyingHost (mix->getValue() > 0.5f ? 0.2f : 0.8f);
+    };
+    auto clickUndo = [&] { input.click (e, e.undoArea.getCentre()); };
+    // A/B keeps the modified mark as it is: the case loads a preset first.
+    auto loadThenClick = [&] (juce::Rectangle<int> area)
+    {
+        input.click (e, e.presetNextArea.getCentre());
+        settle();
+        input.click (e, area.getCentre());
+    };
+
+    struct Case
+    {
+        const char* before;
+        std::function<void()> arrive; // leaves the preset unmodified
+        const char* change;
+        std::function<void()> mark;
+    };
+    const std::vector<Case> cases {
+        { "next arrow", [&] { input.click (e, e.presetNextArea.getCentre()); }, "knob drag", dragFeedback },
+        { "previous arrow", [&] { input.click (e, e.presetPrevArea.getCentre()); }, "switch click", clickPingPong },
+        { "loaded from the browser", [&] { processor->loadFactoryPreset (factoryNames[2]); }, "knob drag", dragFeedback },
+        { "A/B", [&] { loadThenClick (e.abCompareArea); }, "knob drag", dragFeedback },
+        { "A/B back", [&] { loadThenClick (e.abCompareArea); }, "host automation", automateMix },
+        { "restored by the host",
+          [&]
+          {
+              processor->loadFactoryPreset (factoryNames[1]);
+              juce::MemoryBlock state;
+              processor->getStateInformation (state);
+              dragFeedback();
+              settle();
+              processor->setStateInformation (state.getData(), (int) state.getSize());
+          },
+          "knob drag", dragFeedback },
+        { "next arrow again", [&] { input.click (e, e.presetNextArea.getCentre()); }, "undo", clickUndo },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.before) + ", then " + c.change);
+        c.arrive();
+        settle();
+        ASSERT_FALSE (processor->presetModified.load()) << "the case starts from an unmodified preset";
+        const auto before = shownBar();
+        ASSERT_LE (largestPixelDifference (before, paintedBar(), nameArea()), 2) << "the bar shows the preset";
+
+        c.mark();
+        settle();
+        ASSERT_TRUE (processor->presetModified.load());
+        const auto after = shownBar();
+        EXPECT_GT (largestPixelDifference (before, after, nameArea()), 60) << "the display shows a change of the name";
+        EXPECT_LE (largestPixelDifference (after, paintedBar(), nameArea()), 2) << "the display shows \" *\"";
+    }
+
+    e.removeFromDesktop();
+}
