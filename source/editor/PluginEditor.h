@@ -310,6 +310,9 @@ public:
 
     double lastTapMs = -1.0;
     juce::Array<double> tapIntervals;
+    // The undo step of the present tap sequence: openUndoStep's count just after it opened
+    // (none while 0). Later taps add to it while no other step has opened.
+    juce::uint64 tapUndoStep = 0;
 
     // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
@@ -364,6 +367,7 @@ private:
     void applyInitialWindowSize();
 
     // Time modes (TimeModeButtons.cpp)
+    void switchTimeMode (int mode);
     void setTimeModeButtonStates (int mode);
     void applyTimeKnobModeRange (int mode);
     void applyTimeKnobModeSettings (int mode);

@@ -128,3 +128,62 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
 
     e.removeFromDesktop();
 }
+
+// A run of taps is one undo step: after typing another time on the display, undo returns
+// exactly the time the taps left, redo the typed one, and one more undo the time (and, from
+// HOST, the mode) from before the taps.
+TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
+{
+    ASSERT_TRUE (input.ready());
+
+    for (const int startMode : { 1, 0 })
+    {
+        SCOPED_TRACE (startMode == 1 ? "ms mode" : "HOST mode");
+        auto& e = show();
+        e.setTimeModeFromUI (startMode);
+        setPlain (ParamIds::time, startMode == 1 ? 0.3f : 0.5f);
+        settle();
+        flushParametersToTree();
+        processor->beginUndoTransaction ("before the test");
+        const float timeBefore = processor->apvts.getParameter (ParamIds::time)->getValue();
+
+        const auto tap = e.tapButton.getBounds().getCentre();
+        for (int i = 0; i < 5; ++i)
+        {
+            input.click (e, tap);
+            widgettest::pumpMessages (380);
+        }
+        ASSERT_EQ (e.uiTimeMode.load(), 1) << "tapping sets the time in ms";
+        const float tapped = processor->apvts.getParameter (ParamIds::time)->getValue();
+        ASSERT_GT (std::abs (tapped - timeBefore), 1.0e-3f);
+        widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
+
+        input.doubleClick (e, e.mapDesignRect (design::display).getCentre());
+        ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor != nullptr && e.displayInlineEditor->hasKeyboardFocus (false); }));
+        input.type ("250");
+        input.key (XK_Return);
+        ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+        settle();
+        EXPECT_NEAR (timeMs (processor->apvts.getParameter (ParamIds::time)->getValue()), 250.0, 1.0e-3);
+
+        input.click (e, e.undoArea.getCentre());
+        settle();
+        EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), tapped, 1.0e-6f)
+            << "undo returns " << timeMs (tapped) << " ms";
+
+        input.click (e, e.redoArea.getCentre());
+        settle();
+        EXPECT_NEAR (timeMs (processor->apvts.getParameter (ParamIds::time)->getValue()), 250.0, 1.0e-3);
+
+        input.click (e, e.undoArea.getCentre());
+        settle();
+        input.click (e, e.undoArea.getCentre());
+        settle();
+        EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), timeBefore, 1.0e-6f)
+            << "a second undo takes back the whole run of taps";
+        EXPECT_EQ (e.uiTimeMode.load(), startMode);
+
+        e.removeFromDesktop();
+        closeEditor();
+    }
+}
