@@ -284,6 +284,8 @@ void FerrovaneAudioProcessorEditor::configureKnobs()
         knob.setDoubleClickReturnValue (true, doubleClickValue);
         knob.setPopupDisplayEnabled (true, true, nullptr, valuePopupHideDelayMs);
 
+        knob.inlineValueForm = typedValueFormFor (setup.parameterId);
+
         knob.snapPoints.clear();
         if (setup.snapPoint.has_value())
             knob.snapPoints.push_back (*setup.snapPoint);
