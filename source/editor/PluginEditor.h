@@ -348,6 +348,7 @@ private:
     void showAbout() override;
     void openHomePage() override;
     void openDownloadPage() override;
+    void openWebPage (const juce::String& url);
     void checkForUpdates() override;
     void resetWindowSize() override;
     void connectMenusAndUpdateCheck();

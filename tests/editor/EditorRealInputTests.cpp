@@ -187,3 +187,30 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         closeEditor();
     }
 }
+
+// The maker's page with no browser to start it: the window says so on a card, with the
+// address; the folder of presets likewise.
+TEST_F (RealWindow, ABrowserThatCannotStartShowsTheCardThatSaysSo)
+{
+    const auto empty = home.getChildFile ("empty-path");
+    ASSERT_TRUE (empty.createDirectory());
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", empty.getFullPathName().toRawUTF8(), 1);
+
+    auto& e = show();
+    auto cardMessage = [&]() -> juce::String
+    {
+        for (auto* child : e.getChildren())
+            if (auto* card = dynamic_cast<ConfirmOverlay*> (child))
+                return card->getMessageLabel().getText();
+        return {};
+    };
+
+    e.handlePresetBarMenuResult (GearMenu::linksId);
+    EXPECT_TRUE (pumpUntil ([&] { return cardMessage().startsWith ("Couldn't open the web browser"); }))
+        << cardMessage();
+    EXPECT_TRUE (cardMessage().contains (ferrovane::web::homePageUrl()));
+
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+    e.removeFromDesktop();
+}
