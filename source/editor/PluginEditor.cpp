@@ -124,6 +124,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 
     saveUiSizeToDisk();
     stopTimer();
+    scaledPictures->windowClosed (this);
 
     if (displayInlineEditor != nullptr)
         endDisplayInlineEdit();

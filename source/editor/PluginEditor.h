@@ -8,6 +8,7 @@
 #include "editor/MgaPopupLaf.h"
 #include "editor/MgaValueEntryLaf.h"
 #include "editor/MiniLedMeter.h"
+#include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
 #include "editor/UndoableAttachments.h"
@@ -21,6 +22,7 @@
 #include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -42,6 +44,7 @@ struct FacePaintCache;
 //   editor/PluginEditor.cpp          construction, controls, attachments, teardown
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
 //   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
+//   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
 //   editor/TapTempo.cpp              TAP tap tempo
@@ -268,10 +271,17 @@ public:
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
+    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
     juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
+
+    // Pictures kept for window sizes (PicturesBySize.cpp): the size they are kept for, when
+    // the window counts as settled there (-1: it has), and whether it has painted at it.
+    juce::Rectangle<int> picturesSize;
+    double picturesSettleDueMs = -1.0;
+    bool paintedAtPicturesSize = false;
 
     FaceAspectConstrainer windowConstrainer;
     int designWidth = 0, designHeight = 0;
@@ -352,6 +362,11 @@ private:
     void checkForUpdates() override;
     void resetWindowSize() override;
     void connectMenusAndUpdateCheck();
+
+    // Pictures kept for window sizes (PicturesBySize.cpp)
+    std::array<ImageKnobLookAndFeel*, 6> knobLooks();
+    void followWindowSizeWithPictures(); // resized()
+    void settlePicturesIfDue (double now); // the UI loop
 
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();

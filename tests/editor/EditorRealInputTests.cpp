@@ -214,3 +214,53 @@ TEST_F (RealWindow, ABrowserThatCannotStartShowsTheCardThatSaysSo)
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
     e.removeFromDesktop();
 }
+
+namespace
+{
+// Resident memory of this process, in MB (VmRSS of /proc/self/status).
+double residentMB()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    const auto line = status.fromFirstOccurrenceOf ("VmRSS:", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    return line.trim().getDoubleValue() / 1024.0;
+}
+} // namespace
+
+// Pictures kept for a window size go when no open window has that size any more: a window
+// made large and then small again holds the pictures of a fresh small window, and the
+// process's resident memory comes back to within 15 % of what it was with the fresh window.
+TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
+{
+    auto& e = show();
+    auto settleAtSize = [&] (int width, int height)
+    {
+        e.setSize (width, height);
+        EXPECT_TRUE (pumpUntil ([&] { return e.picturesSettleDueMs < 0.0; }, 4000)) << "the window settles at its size";
+        widgettest::pumpMessages (3300); // the peer lets its back buffer go after 3 s without painting
+    };
+
+    settleAtSize (960, 523);
+    const auto freshPictures = e.scaledPictures->bytesHeld();
+    const auto freshComposites = e.bigKnobLook.numComposites();
+    const double fresh = residentMB();
+
+    settleAtSize (3200, 1744);
+    const auto largePictures = e.scaledPictures->bytesHeld();
+    const double large = residentMB();
+
+    settleAtSize (960, 523);
+    const double back = residentMB();
+
+    std::printf ("resident memory: %.1f MB at 960 x 523, %.1f MB at 3200 x 1744, %.1f MB back at 960 x 523\n", fresh,
+                 large, back);
+    RecordProperty ("residentMBFresh", juce::String (fresh, 1).toStdString());
+    RecordProperty ("residentMBLarge", juce::String (large, 1).toStdString());
+    RecordProperty ("residentMBBack", juce::String (back, 1).toStdString());
+
+    EXPECT_GT (largePictures, 4 * freshPictures) << "the large window draws larger pictures";
+    EXPECT_LE (e.scaledPictures->bytesHeld(), freshPictures) << "the large pictures are let go";
+    EXPECT_LE (e.bigKnobLook.numComposites(), freshComposites);
+    EXPECT_LE (back, fresh * 1.15);
+
+    e.removeFromDesktop();
+}

@@ -48,6 +48,7 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
 
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    paintedAtPicturesSize = true;
     if (! backgroundImage.isValid())
         return;
 

@@ -40,6 +40,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
 
     const double now = nowMs();
     endTapSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
+    settlePicturesIfDue (now);
 
     if (isGameModeActive() && isParameterOn (ParamIds::power, true))
         endGameBecausePowerIsOn();
