@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "editor/SmartKnob.h"
+#include "editor/TypedValueText.h"
 #include "editor/TimeMsText.h"
 #include "processor/PluginProcessor.h"
 
@@ -11,7 +12,8 @@ using namespace widgettest;
 // The typed entry of each knob of the window, attached to the real parameters: the
 // knob parses with the parameter's own text function (or, for the time knob in ms mode,
 // with the millisecond entry), the value is limited to the range, and the parameter
-// follows through the attachment.
+// follows through the attachment. Text that names no value (no number, or a unit the knob
+// does not show) leaves the knob as it was, with the field open showing the value again.
 namespace
 {
 struct Entry
@@ -39,25 +41,27 @@ void setUpMsEntry (SmartKnob& knob)
 }
 } // namespace
 
-TEST (KnobTypedEntry, EveryKnobParsesClampsAndRejectsLikeItsParameter)
+TEST (KnobTypedEntry, EveryKnobParsesClampsAndKeepsItsValueOnTextThatNamesNone)
 {
     const double onGrid = 600.0 / 1999.0; // 601 ms, a step of the time knob's ms grid
     const KnobCase knobs[] {
-        { "outGain", 3.0, { { "-6 dB", false, -6.0 }, { "-6.5", false, -6.5 }, { "100", false, 24.0 },
-                            { "abc", false, 0.0 }, { "", true, 3.0 }, { "  ", true, 3.0 } } },
-        { "mix", 0.3, { { "25", false, 0.25 }, { "25%", false, 0.25 }, { "150", false, 1.0 },
-                        { "abc", false, 0.5 }, { "", true, 0.3 } } },
-        { "feedback", 0.7, { { "50%", false, 0.5 }, { "110", false, 1.1 }, { "120%", false, 1.1 },
-                             { "xyz", false, 0.35 }, { "", true, 0.7 } } },
+        { "outGain", 3.0, { { "-6 dB", false, -6.0 }, { "-6.5", false, -6.5 }, { "+2dB", false, 2.0 },
+                            { "100", false, 24.0 }, { "abc", true, 3.0 }, { "dB", true, 3.0 }, { "6 apples", true, 3.0 },
+                            { "1e5", true, 3.0 }, { "--6", true, 3.0 }, { "", true, 3.0 }, { "  ", true, 3.0 } } },
+        { "mix", 0.3, { { "25", false, 0.25 }, { "25%", false, 0.25 }, { " 25 % ", false, 0.25 }, { "150", false, 1.0 },
+                        { "abc", true, 0.3 }, { "%", true, 0.3 }, { "25 dB", true, 0.3 }, { "", true, 0.3 } } },
+        { "feedback", 0.52, { { "50%", false, 0.5 }, { "110", false, 1.1 }, { "120%", false, 1.1 },
+                              { "abc", true, 0.52 }, { "xyz", true, 0.52 }, { "5x", true, 0.52 }, { "", true, 0.52 } } },
         { "stereo", 0.8, { { "150", false, 1.5 }, { "300", false, 2.0 }, { "-5", false, 0.0 },
-                           { "q", false, 1.0 }, { "", true, 0.8 } } },
+                           { "q", true, 0.8 }, { ".", true, 0.8 }, { "", true, 0.8 } } },
         { "lrOffset", 5.0, { { "-7ms", false, -7.0 }, { "12", false, 12.0 }, { "-40ms", false, -30.0 },
-                             { "abc", false, 0.0 }, { "", true, 5.0 } } },
-        { "lofiAmt", 0.6, { { "40", false, 0.4 }, { "200", false, 1.0 }, { "q", false, 0.0 }, { "", true, 0.6 } } },
+                             { "abc", true, 5.0 }, { "ms", true, 5.0 }, { "", true, 5.0 } } },
+        { "lofiAmt", 0.6, { { "40", false, 0.4 }, { "200", false, 1.0 }, { "q", true, 0.6 }, { "", true, 0.6 } } },
         { "hpf", 0.2, { { "off", false, 0.0 }, { "1k", false, hzToNorm (1000.0) }, { "10 Hz", false, 0.0 },
-                        { "abc", false, hzToNorm (200.0) }, { "", true, 0.2 } } },
+                        { "2 kHz", false, hzToNorm (2000.0) }, { "abc", true, 0.2 }, { "Hz", true, 0.2 },
+                        { "", true, 0.2 } } },
         { "lpf", 0.8, { { "1.5k", false, hzToNorm (1500.0) }, { "OFF", false, 1.0 }, { "99999", false, 1.0 },
-                        { "abc", false, hzToNorm (12000.0) }, { "", true, 0.8 } } },
+                        { "abc", true, 0.8 }, { "offf", true, 0.8 }, { "", true, 0.8 } } },
         { "time", onGrid, { { "1", false, 0.0 }, { "2000", false, 1.0 }, { "0500", false, 499.0 / 1999.0 },
                          { "12ab", false, 11.0 / 1999.0 }, // letters cannot be typed
                          { "0", true, onGrid }, { "2001", true, onGrid }, { "99999", true, onGrid }, // "9999"
@@ -72,6 +76,7 @@ TEST (KnobTypedEntry, EveryKnobParsesClampsAndRejectsLikeItsParameter)
         SmartKnob knob;
         knob.setBounds (0, 0, 119, 119);
         juce::AudioProcessorValueTreeState::SliderAttachment attachment (apvts, k.paramID, knob);
+        knob.inlineValueForm = typedValueFormFor (k.paramID); // as the window sets it
         const bool msEntry = juce::String (k.paramID) == "time";
         if (msEntry)
             setUpMsEntry (knob);
@@ -95,6 +100,10 @@ TEST (KnobTypedEntry, EveryKnobParsesClampsAndRejectsLikeItsParameter)
             pumpMessages (10);
 
             EXPECT_EQ (knob.inlineEditor != nullptr, e.staysOpen);
+            if (knob.inlineEditor != nullptr)
+                EXPECT_EQ (knob.inlineEditor->getText(), msEntry ? ferrovane::text::formatTimeMs (k.startValue)
+                                                                 : knob.getTextFromValue (k.startValue))
+                    << "the field shows the value again";
             EXPECT_NEAR (knob.getValue(), e.expected, 1e-5);
             EXPECT_NEAR (apvts.getRawParameterValue (k.paramID)->load(), e.expected, 1e-5);
             knob.closeInlineEditor();

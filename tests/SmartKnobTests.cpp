@@ -342,7 +342,7 @@ TEST (SmartKnobInlineEntry, ReturnCommitsClampedOrKeepsTheFieldOpen)
         if (c.staysOpen)
         {
             EXPECT_TRUE (everythingSelected (*knob.inlineEditor)) << "'" << c.typed << "'";
-            EXPECT_EQ (knob.inlineEditor->getText(), juce::String (c.typed)) << "the text is kept for correction";
+            EXPECT_EQ (knob.inlineEditor->getText(), knob.getTextFromValue (c.expected)) << "the field shows the value again";
         }
     }
 }

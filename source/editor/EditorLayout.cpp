@@ -32,6 +32,7 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::designAreaInWindow (juce::Re
 void FerrovaneAudioProcessorEditor::resized()
 {
     updateLayoutTransform();
+    followWindowSizeWithPictures();
 
     if (presetBrowser != nullptr)
     {

@@ -101,7 +101,7 @@ void FerrovaneAudioProcessorEditor::linkDragStarted()
     if ((bool) props.getWithDefault (linkHasPending, false))
         sendPendingFilterLinkPair();
 
-    audioProcessor.beginUndoTransaction ("FILTER LINK");
+    openUndoStep (audioProcessor, "FILTER LINK");
 
     props.set (linkDragging, true);
     props.set (linkAccum, 0.0);

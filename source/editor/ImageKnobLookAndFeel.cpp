@@ -164,3 +164,11 @@ void ImageKnobLookAndFeel::drawLayers (juce::Graphics& g, int x, int y, int widt
         g.fillEllipse (cx - (float) side * 0.5f, cy - (float) side * 0.5f, (float) side, (float) side);
     }
 }
+
+void ImageKnobLookAndFeel::windowResized()
+{
+    composites.keepOnlyUsedAfter (sizeStartMark); // the size before becomes the previous one
+    sizeStartMark = composites.useMark();
+}
+
+void ImageKnobLookAndFeel::windowSettled() { composites.keepOnlyUsedAfter (sizeStartMark); }

@@ -60,6 +60,12 @@ public:
     // Lays a dark disc over the knob (disabled knobs).
     bool dimmed = false;
 
+    // The window took a new size: composites of sizes before the previous one go. Once it
+    // has settled at its new size, only the composites drawn at that size stay.
+    void windowResized();
+    void windowSettled();
+    size_t numComposites() const { return composites.size(); }
+
 private:
     // Everything a composite knob picture depends on.
     struct Composite
@@ -92,6 +98,7 @@ private:
     void drawLayers (juce::Graphics&, int x, int y, int width, int height, int frameIndex, float angle) const;
 
     KeptByKey<Composite, LayerPicture::Picture> composites { maxComposites };
+    juce::uint64 sizeStartMark = 0; // the composites' use mark when the window took its size
     std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageKnobLookAndFeel)

@@ -33,6 +33,14 @@ public:
         return found->value;
     }
 
+    // The use count so far: values not used after a mark can be let go with keepOnlyUsedAfter.
+    juce::uint64 useMark() const { return useCounter; }
+    void keepOnlyUsedAfter (juce::uint64 mark)
+    {
+        entries.erase (std::remove_if (entries.begin(), entries.end(), [mark] (const Entry& e) { return e.lastUse <= mark; }),
+                       entries.end());
+    }
+
     void clear() { entries.clear(); }
     size_t size() const { return entries.size(); }
 

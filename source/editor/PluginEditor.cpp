@@ -125,6 +125,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 
     saveUiSizeToDisk();
     stopTimer();
+    scaledPictures->windowClosed (this);
 
     if (displayInlineEditor != nullptr)
         endDisplayInlineEdit();
@@ -284,6 +285,8 @@ void FerrovaneAudioProcessorEditor::configureKnobs()
             doubleClickValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         knob.setDoubleClickReturnValue (true, doubleClickValue);
         knob.setPopupDisplayEnabled (true, true, nullptr, valuePopupHideDelayMs);
+
+        knob.inlineValueForm = typedValueFormFor (setup.parameterId);
 
         knob.snapPoints.clear();
         if (setup.snapPoint.has_value())

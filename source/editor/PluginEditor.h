@@ -8,6 +8,7 @@
 #include "editor/MgaPopupLaf.h"
 #include "editor/MgaValueEntryLaf.h"
 #include "editor/MiniLedMeter.h"
+#include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
 #include "editor/UndoableAttachments.h"
@@ -22,6 +23,7 @@
 #include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@ struct FacePaintCache;
 //   editor/PluginEditor.cpp          construction, controls, attachments, teardown
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
 //   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
+//   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
 //   editor/TapTempo.cpp              TAP tap tempo
@@ -238,11 +241,15 @@ public:
     // background; empty until the first such paint.
     juce::Rectangle<int> presetPrevArea, presetNextArea, presetNameArea, abCompareArea, undoArea, redoArea, gearArea;
 
-    // What the preset bar showed when it was last painted; the loop repaints the bar when the
-    // preset's name, modified mark or A/B slot no longer match it.
+    // What the preset bar shows on the display, or will show once the repaints asked for are
+    // painted; the loop repaints the bar when the preset's name, modified mark or A/B slot no
+    // longer match it. A paint that draws part of the bar from another state (the window
+    // repaints a knob beside it, or the whole window) leaves the bar mixed: `stale`, and the
+    // loop repaints it whole.
     struct PresetBarShown
     {
         bool painted = false; // false until a paint has drawn the bar
+        bool stale = false;
         juce::String name;
         bool modified = false;
         int abSlot = 0;
@@ -270,10 +277,17 @@ public:
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
+    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
     juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
+
+    // Pictures kept for window sizes (PicturesBySize.cpp): the size they are kept for, when
+    // the window counts as settled there (-1: it has), and whether it has painted at it.
+    juce::Rectangle<int> picturesSize;
+    double picturesSettleDueMs = -1.0;
+    bool paintedAtPicturesSize = false;
 
     FaceAspectConstrainer windowConstrainer;
     int designWidth = 0, designHeight = 0;
@@ -314,6 +328,9 @@ public:
 
     double lastTapMs = -1.0;
     juce::Array<double> tapIntervals;
+    // The undo step of the present tap sequence: openUndoStep's count just after it opened
+    // (none while 0). Later taps add to it while no other step has opened.
+    juce::uint64 tapUndoStep = 0;
 
     // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
@@ -349,9 +366,15 @@ private:
     void showAbout() override;
     void openHomePage() override;
     void openDownloadPage() override;
+    void openWebPage (const juce::String& url);
     void checkForUpdates() override;
     void resetWindowSize() override;
     void connectMenusAndUpdateCheck();
+
+    // Pictures kept for window sizes (PicturesBySize.cpp)
+    std::array<ImageKnobLookAndFeel*, 6> knobLooks();
+    void followWindowSizeWithPictures(); // resized()
+    void settlePicturesIfDue (double now); // the UI loop
 
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();
@@ -368,6 +391,7 @@ private:
     void applyInitialWindowSize();
 
     // Time modes (TimeModeButtons.cpp)
+    void switchTimeMode (int mode);
     void setTimeModeButtonStates (int mode);
     void applyTimeKnobModeRange (int mode);
     void applyTimeKnobModeSettings (int mode);
@@ -395,6 +419,7 @@ private:
     juce::GlyphArrangement setDisplayText (const juce::String& text, juce::Rectangle<int> box, float height) const;
     FacePaintCache& paintCache();
     PresetBarShown readPresetBarState() const;
+    void keepWhatTheBarShows (const PresetBarShown& drawn, bool touchesBar);
     float lofiIndicatorOpacity() const;
 
     // Millisecond field (face/DisplayInlineEdit.cpp)
@@ -423,6 +448,7 @@ private:
     void repaintUnlockCue();
     void repaintDisplayArea();
     void repaintPresetBarArea();
+    juce::Rectangle<int> presetBarRepaintArea() const; // the bar and its glow, window pixels
     void repaintLofiIndicatorArea();
     void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
     void loopRepaint (juce::Rectangle<int> area);

@@ -1,8 +1,10 @@
 #include "ScaledPictureCache.h"
+
 #include "LayerPicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -132,6 +134,58 @@ void ScaledPictureCache::evictToBudget (const Key& keep)
 
         held -= pixelBytes (oldest->second.scaled.image);
         entries.erase (oldest);
+    }
+}
+
+void ScaledPictureCache::windowResized (const void* window)
+{
+    const juce::ScopedLock sl (lock);
+    auto& sizes = windows[window];
+    sizes.previous = sizes.current;
+    sizes.current = ++useCounter;
+    letGoOfUnusedSizes();
+}
+
+void ScaledPictureCache::windowSettled (const void* window)
+{
+    const juce::ScopedLock sl (lock);
+    auto found = windows.find (window);
+    if (found == windows.end())
+        return;
+    found->second.previous = found->second.current;
+    letGoOfUnusedSizes();
+}
+
+void ScaledPictureCache::windowClosed (const void* window)
+{
+    const juce::ScopedLock sl (lock);
+    if (windows.erase (window) > 0)
+        letGoOfUnusedSizes();
+}
+
+// A copy is kept while some open window has used it since that window's oldest kept size
+// began. The oldest beginning over all windows is the line: copies used before it belong to
+// no size an open window still has.
+void ScaledPictureCache::letGoOfUnusedSizes()
+{
+    if (windows.empty())
+        return; // drawing without a window that tells its size (a snapshot, a test): budget only
+
+    juce::uint64 line = std::numeric_limits<juce::uint64>::max();
+    for (const auto& window : windows)
+        line = std::min (line, window.second.previous);
+
+    for (auto it = entries.begin(); it != entries.end();)
+    {
+        if (it->second.lastUse < line)
+        {
+            held -= pixelBytes (it->second.scaled.image);
+            it = entries.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
     }
 }
 

@@ -15,9 +15,11 @@
 // resampled once with an area-averaging filter (a linear one where it grows) and kept.
 //
 // One cache serves every open window, so windows of the same size share their copies. The
-// open windows own it (getShared()); it is destroyed with the last owner. Copies for sizes
-// no longer drawn are dropped, least recently used first, once the cache holds more than
-// its budget. Message thread only, like painting; a lock makes a stray call harmless.
+// open windows own it (getShared()); it is destroyed with the last owner. Each window tells
+// the cache when it takes a new size and when it has settled there: copies that no open
+// window has drawn at its current size (or, until it settles, at its size before) are let go.
+// Past that, copies are dropped least recently used first once the cache holds more than its
+// budget. Message thread only, like painting; a lock makes a stray call harmless.
 class ScaledPictureCache
 {
 public:
@@ -43,6 +45,14 @@ public:
         return getPicture (source, area, width, height).image;
     }
 
+    // A window (any address that stays the same while it is open) took a new size: what it
+    // draws from now belongs to that size, and copies of its size before the previous one go.
+    void windowResized (const void* window);
+    // The window has drawn itself at its new size: copies of its sizes before go too.
+    void windowSettled (const void* window);
+    // The window closed: copies only it drew go.
+    void windowClosed (const void* window);
+
     // Pixel memory of the copies held.
     size_t bytesHeld() const;
     int numPictures() const;
@@ -65,6 +75,15 @@ private:
     };
 
     void evictToBudget (const Key& keep);
+    // Lets go of the copies no open window has used since its oldest size still kept.
+    void letGoOfUnusedSizes();
+
+    // Per open window, the use count when it took its current size and its size before.
+    struct WindowSizes
+    {
+        juce::uint64 current = 0, previous = 0;
+    };
+    std::map<const void*, WindowSizes> windows;
 
     mutable juce::CriticalSection lock;
     std::map<Key, Entry> entries;

@@ -147,8 +147,7 @@ void SmartKnob::beginInlineEdit()
     if (inlineAllowedChars.isNotEmpty() || inlineMaxChars > 0)
         editor->setInputRestrictions (std::max (0, inlineMaxChars), inlineAllowedChars);
 
-    const double value = getValue();
-    editor->setText (inlineValueToText ? inlineValueToText (value) : getTextFromValue (value), false);
+    editor->setText (inlineTextForValue (getValue()), false);
     editor->selectAll();
     editor->addListener (this);
 
@@ -177,8 +176,14 @@ void SmartKnob::closeInlineEditor()
     repaint();
 }
 
-void SmartKnob::reselectInlineEditor()
+juce::String SmartKnob::inlineTextForValue (double value)
 {
+    return inlineValueToText ? inlineValueToText (value) : getTextFromValue (value);
+}
+
+void SmartKnob::showValueAgain()
+{
+    inlineEditor->setText (inlineTextForValue (getValue()), false);
     inlineEditor->selectAll();
     inlineEditor->grabKeyboardFocus();
 }
@@ -188,7 +193,7 @@ void SmartKnob::commitInlineEdit()
     const auto text = inlineEditor->getText().trim();
     if (text.isEmpty())
     {
-        reselectInlineEditor();
+        showValueAgain();
         return;
     }
 
@@ -197,19 +202,24 @@ void SmartKnob::commitInlineEdit()
     {
         if (! inlineTextToValue (text, parsed))
         {
-            reselectInlineEditor();
+            showValueAgain();
             return;
         }
     }
     else
     {
+        if (! inlineValueForm.namesAValue (text))
+        {
+            showValueAgain();
+            return;
+        }
         parsed = getValueFromText (text);
     }
 
     // A parser that yields no number at all is treated like rejected text.
     if (std::isnan (parsed))
     {
-        reselectInlineEditor();
+        showValueAgain();
         return;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/TypedValueText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -41,8 +43,10 @@ public:
     std::unique_ptr<juce::TextEditor> inlineEditor;
     // Text shown when the entry opens; empty: the slider's getTextFromValue.
     ValueToText inlineValueToText;
-    // Parser of the typed text, false rejects it; empty: the slider's getValueFromText.
+    // Parser of the typed text, false rejects it; empty: the slider's getValueFromText, for
+    // text that inlineValueForm takes as a value (other text is rejected).
     TextToValue inlineTextToValue;
+    TypedValueForm inlineValueForm;
     // At most this many characters (0: no limit), drawn from inlineAllowedChars (empty: any).
     int inlineMaxChars = 0;
     juce::String inlineAllowedChars;
@@ -68,7 +72,9 @@ private:
     void textEditorFocusLost (juce::TextEditor&) override;
 
     void commitInlineEdit();
-    void reselectInlineEditor();
+    // Rejected text: the field stays open and shows the knob's value again, selected.
+    void showValueAgain();
+    juce::String inlineTextForValue (double value);
     bool wantsFineDrag (const juce::MouseEvent& e) const;
 
     // Drag bookkeeping that lets the drag extent change in the middle of a drag without

@@ -77,11 +77,17 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
 
     const double mean = average (tapIntervals);
 
-    // In HOST mode the switch to ms opens the transaction that also takes the tapped time.
-    if (uiTimeMode.load() == 1)
-        audioProcessor.beginUndoTransaction ("TAP DELAY TIME");
-    else
-        setTimeModeFromUI (1);
+    // A sequence is one undo step: the first tap that sets a time opens it (with the switch
+    // from HOST to ms when it comes from HOST), later taps add to it while no other edit has
+    // opened a step in between.
+    if (tapUndoStep == 0 || tapUndoStep != undoStepsOpenedSoFar())
+    {
+        openUndoStep (audioProcessor, "TAP DELAY TIME");
+        tapUndoStep = undoStepsOpenedSoFar();
+    }
+
+    if (uiTimeMode.load() != 1)
+        switchTimeMode (1);
 
     const float value = juce::jlimit (0.0f, 1.0f,
                                       (float) ((std::clamp (mean, shortestIntervalMs, longestIntervalMs) - 1.0) / 1999.0));
@@ -106,6 +112,7 @@ void FerrovaneAudioProcessorEditor::endTapSequenceIfDue (double now, bool powerO
 
     lastTapMs = -1.0;
     tapIntervals.clearQuick();
+    tapUndoStep = 0;
     tapButton.showToggleState (false, juce::dontSendNotification);
     tapButton.repaint();
 }

@@ -93,12 +93,20 @@ void FerrovaneAudioProcessorEditor::setTimeModeFromUI (int mode)
     if (timeModeParam == nullptr)
         return;
 
+    openUndoStep (audioProcessor, "TIME MODE");
+    switchTimeMode (mode);
+}
+
+// The mode change itself, in the undo step the caller has opened.
+void FerrovaneAudioProcessorEditor::switchTimeMode (int mode)
+{
+    if (timeModeParam == nullptr)
+        return;
+
     const int lastIndex = timeModeParam->choices.size() - 1;
     const int m = (mode < 0 || mode > lastIndex) ? lastIndex : mode;
 
     setTimeModeButtonStates (m);
-
-    audioProcessor.beginUndoTransaction ("TIME MODE");
 
     timeModeParam->beginChangeGesture();
     timeModeParam->setValueNotifyingHost (timeModeParam->convertTo0to1 ((float) m));

@@ -1,6 +1,27 @@
 #include "UndoableAttachments.h"
 
+#include <atomic>
+
 // The attachments get no undo manager of their own: the steps open here.
+
+namespace
+{
+std::atomic<juce::uint64> stepsOpened { 0 };
+} // namespace
+
+void takePendingValuesIntoHistory (FerrovaneAudioProcessor& processor)
+{
+    processor.apvts.copyState(); // copying the state flushes the parameters into the tree
+}
+
+void openUndoStep (FerrovaneAudioProcessor& processor, const juce::String& name)
+{
+    takePendingValuesIntoHistory (processor);
+    processor.beginUndoTransaction (name);
+    ++stepsOpened;
+}
+
+juce::uint64 undoStepsOpenedSoFar() { return stepsOpened.load(); }
 
 UndoableSliderAttachment::UndoableSliderAttachment (FerrovaneAudioProcessor& processorToUse,
                                                     juce::RangedAudioParameter& parameter, juce::Slider& sliderToUse)
@@ -18,7 +39,7 @@ UndoableSliderAttachment::~UndoableSliderAttachment()
 
 void UndoableSliderAttachment::sliderDragStarted (juce::Slider*)
 {
-    processor.beginUndoTransaction ({});
+    openUndoStep (processor, {});
 }
 
 UndoableButtonAttachment::UndoableButtonAttachment (FerrovaneAudioProcessor& processorToUse,
@@ -54,6 +75,6 @@ void UndoableButtonAttachment::buttonClicked (juce::Button*)
     if (showingParameterValue || button.getToggleState() == (parameter.getValue() >= 0.5f))
         return;
 
-    processor.beginUndoTransaction ({});
+    openUndoStep (processor, {});
     attachment->setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
 }

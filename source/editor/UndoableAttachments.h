@@ -16,6 +16,18 @@
 // The step opens before the attachment moves the parameter: this listener is added to the
 // widget first, and a widget calls its listeners in the order they were added.
 
+// Opens a new undo step in the processor's history. The parameter tree takes changed values
+// into the history on a timer of its own; a value it has not taken yet belongs to the step
+// before (the last tap of a tap sequence, a switch clicked a moment ago), so the tree takes
+// it first, and undoing the new step returns exactly what the one before left.
+void openUndoStep (FerrovaneAudioProcessor& processor, const juce::String& name);
+// The tree takes the values it has not taken yet into the present step: before a new step
+// opens, and before the window's undo, which must take back the latest edit whole.
+void takePendingValuesIntoHistory (FerrovaneAudioProcessor& processor);
+// How many steps openUndoStep has opened in this process: an edit that spans several events
+// (a run of taps) adds to its own step only while no other step has opened since.
+juce::uint64 undoStepsOpenedSoFar();
+
 // A knob: a drag, a wheel turn, a key or a typed value is one gesture (the slider's drag
 // notification) and one undo step.
 class UndoableSliderAttachment : private juce::Slider::Listener

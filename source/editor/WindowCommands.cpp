@@ -38,12 +38,27 @@ void FerrovaneAudioProcessorEditor::showAbout()
 
 void FerrovaneAudioProcessorEditor::openHomePage()
 {
-    ferrovane::web::openWebLink (ferrovane::web::homePageUrl());
+    openWebPage (ferrovane::web::homePageUrl());
 }
 
 void FerrovaneAudioProcessorEditor::openDownloadPage()
 {
-    ferrovane::web::openWebLink (updateCheck.getUpdatePageUrl());
+    openWebPage (updateCheck.getUpdatePageUrl());
+}
+
+// A browser that cannot be started says so on a card, with the address to open by hand.
+void FerrovaneAudioProcessorEditor::openWebPage (const juce::String& url)
+{
+    if (ferrovane::web::openWebLink (url))
+        return;
+
+    promptConfirmOverlayAsync (*this, "Web Browser",
+                               "Couldn't open the web browser:\n" + ferrovane::web::safeLinkOrProductPage (url), "OK", {},
+                               true, [sp = juce::Component::SafePointer<juce::Component> (this)] (bool)
+                               {
+                                   if (sp != nullptr)
+                                       sp->repaint();
+                               });
 }
 
 void FerrovaneAudioProcessorEditor::checkForUpdates()

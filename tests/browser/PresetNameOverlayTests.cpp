@@ -1,7 +1,8 @@
 #include "BrowserTestSupport.h"
 
 // The name prompt over a window on the display, driven by keys and clicks through the
-// window's peer: the fixed card at every size, arming, the swallowed first Return, when OK
+// window's peer: the fixed card at every size, arming, the Return still held from the opening
+// key swallowed, when OK
 // accepts, and that it reports exactly once and goes away.
 
 namespace
@@ -119,7 +120,7 @@ TEST_F (NamePrompt, ShrinksAsAWholeInWindowsTooSmallForIt)
     }
 }
 
-TEST_F (NamePrompt, FirstReturnIsSwallowedAndTheSecondAcceptsTheTrimmedName)
+TEST_F (NamePrompt, AReturnTypedAfterTheNameAcceptsTheTrimmedName)
 {
     ASSERT_NE (open ("Tape"), nullptr);
     waitUntilArmed();
@@ -127,15 +128,38 @@ TEST_F (NamePrompt, FirstReturnIsSwallowedAndTheSecondAcceptsTheTrimmedName)
     saveScreenshot ("name-prompt");
 
     key (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_EQ (outcome.calls, 0) << "the first Return does nothing";
-    EXPECT_NE (prompt, nullptr);
-
-    key (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_EQ (outcome.calls, 1);
+    EXPECT_EQ (outcome.calls, 1) << "the first Return after the name accepts it";
     EXPECT_TRUE (outcome.ok);
     EXPECT_EQ (outcome.name, "Tape Echo");
     EXPECT_FALSE (outcome.wasStillAChild) << "removed from the window before it reports";
     EXPECT_EQ (prompt, nullptr);
+}
+
+// The Return that opened the prompt, still held, repeats before anything is typed and within
+// the key-repeat delay: those Returns are swallowed and do not count against the name typed
+// after them.
+TEST_F (NamePrompt, ReturnsBeforeTypingWithinTheRepeatDelayAreSwallowed)
+{
+    ASSERT_NE (open (""), nullptr);
+    waitUntilArmed();
+    prompt->getNameEditor().setText ("Held", false); // a field filled without typing
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 0) << "a held Return's repeats do not accept";
+    EXPECT_NE (prompt, nullptr);
+
+    pump ((int) PresetNameOverlay::keyRepeatDelayMs);
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 1) << "past the repeat delay a Return is the user's";
+    EXPECT_EQ (outcome.name, "Held");
+
+    ASSERT_NE (open ("Tape"), nullptr);
+    key (juce::KeyPress (juce::KeyPress::returnKey)); // held from the opening key
+    waitUntilArmed();
+    replaceText ("Tape Echo");
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 2) << "the name typed after a swallowed Return is accepted by one Return";
+    EXPECT_EQ (outcome.name, "Tape Echo");
 }
 
 TEST_F (NamePrompt, NothingAcceptsBeforeItIsArmed)
@@ -145,8 +169,8 @@ TEST_F (NamePrompt, NothingAcceptsBeforeItIsArmed)
     EXPECT_TRUE (prompt->getOkButton().isEnabled()) << "the button may show enabled early";
 
     click (okCentre());
-    key (juce::KeyPress (juce::KeyPress::returnKey)); // swallowed
     key (juce::KeyPress (juce::KeyPress::returnKey)); // not armed yet
+    key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (outcome.calls, 0);
 
     waitUntilArmed();

@@ -99,20 +99,26 @@ TEST_F (TapTempoTest, TheSequenceEndsAfter2100MsOrAtPowerOff)
     EXPECT_NEAR (raw ("time"), timeForMs (400.0), 1.0e-6);
 }
 
-TEST_F (TapTempoTest, EachTappedTimeIsOneUndoStep)
+// A run of taps is one undo step, whatever it sets on the way; an edit in between ends it.
+TEST_F (TapTempoTest, ASequenceOfTapsIsOneUndoStep)
 {
     tapAt ({ 0, 500 });
     flushParametersToTree();
     EXPECT_EQ (processor->undoManager.getUndoDescription(), "TAP DELAY TIME");
 
     tapAt ({ 1100 });
-    flushParametersToTree();
     EXPECT_NEAR (raw ("time"), timeForMs (550.0), 1.0e-6);
 
+    editor->setTimeModeFromUI (1); // another edit opens its own step
+    tapAt ({ 1700 });
+    EXPECT_NEAR (raw ("time"), timeForMs (566.0 + 2.0 / 3.0), 1.0e-3);
+    flushParametersToTree();
+
     processor->undoManager.undo();
-    EXPECT_NEAR (raw ("time"), timeForMs (500.0), 1.0e-6);
+    EXPECT_NEAR (raw ("time"), timeForMs (550.0), 1.0e-6) << "the tap after the edit is a step of its own";
     processor->undoManager.undo();
-    EXPECT_EQ (raw ("time"), 0.0f);
+    EXPECT_EQ (raw ("time"), 0.0f) << "the first two taps and the third are one step";
+    EXPECT_FALSE (processor->undoManager.canUndo());
 }
 
 TEST_F (TapTempoTest, InHostModeTapSwitchesToMsInTheSameUndoStep)
@@ -129,7 +135,7 @@ TEST_F (TapTempoTest, InHostModeTapSwitchesToMsInTheSameUndoStep)
     EXPECT_NEAR (raw ("time"), timeForMs (500.0), 1.0e-6);
 
     flushParametersToTree();
-    EXPECT_EQ (processor->undoManager.getUndoDescription(), "TIME MODE");
+    EXPECT_EQ (processor->undoManager.getUndoDescription(), "TAP DELAY TIME");
     processor->undoManager.undo();
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_EQ (raw ("time"), 0.5f);

@@ -1,7 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "editor/RealXInput.h"
 
 #include <memory>
 #include <thread>
@@ -13,43 +12,6 @@
 
 namespace
 {
-// What the display shows in the window, read back from the X server.
-juce::Image readWindow (juce::Component& window)
-{
-    std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
-    if (display == nullptr || window.getPeer() == nullptr)
-        return {};
-
-    const auto handle = (Window) window.getPeer()->getNativeHandle();
-    auto destroy = [] (XImage* i) { XDestroyImage (i); }; // a macro of Xutil's
-    std::unique_ptr<XImage, decltype (destroy)> shown (
-        XGetImage (display.get(), handle, 0, 0, (unsigned) window.getWidth(), (unsigned) window.getHeight(), AllPlanes, ZPixmap),
-        destroy);
-    if (shown == nullptr)
-        return {};
-
-    auto channel = [] (unsigned long pixel, unsigned long mask)
-    {
-        int shift = 0;
-        while (mask != 0 && (mask & 1u) == 0)
-        {
-            mask >>= 1;
-            ++shift;
-        }
-        return (juce::uint8) ((pixel >> shift) & mask);
-    };
-
-    juce::Image image (juce::Image::RGB, window.getWidth(), window.getHeight(), false);
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto pixel = XGetPixel (shown.get(), x, y);
-            image.setPixelAt (x, y, juce::Colour (channel (pixel, shown->red_mask), channel (pixel, shown->green_mask),
-                                                  channel (pixel, shown->blue_mask)));
-        }
-    return image;
-}
-
 int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int>& where)
 {
     int largest = 0;
@@ -100,7 +62,7 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
     e.repaintGameFrame(); // as the game asks after every change it makes
     widgettest::pumpMessages (300);
     std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    const auto shown = readWindow (e);
+    const auto shown = readWindowPixels (e);
     ASSERT_TRUE (shown.isValid());
 
     const auto whole = widgettest::snapshot (e);

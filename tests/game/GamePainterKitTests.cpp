@@ -1,6 +1,7 @@
 // The drawing shortcuts give the pixels that drawing each shape in turn gives.
 
 #include "GamePainterTestSupport.h"
+#include "PixelDifference.h"
 
 using namespace GamePainterTest;
 
@@ -11,19 +12,6 @@ struct Layer
     juce::uint32 argb;
     float size;
 };
-
-int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    int largest = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()));
-        }
-    return largest;
-}
 
 juce::Image canvas()
 {
@@ -75,15 +63,15 @@ TEST (GamePainterKit, GlowRingsBlendLikeTheEllipsesDrawnInTurn)
         // Away from the rings' edges the pixels agree to within rounding.
         for (const auto& spot : { juce::Point<int> (200, 150), juce::Point<int> (150, 150), juce::Point<int> (250, 150),
                                   juce::Point<int> (200, 100), juce::Point<int> (110, 150), juce::Point<int> (5, 5) })
-            EXPECT_LE (largestDifference (direct, rings, { spot.x - 1, spot.y - 1, 3, 3 }), 2) << spot.toString();
+            EXPECT_LE (largestPixelDifference (direct, rings, { spot.x - 1, spot.y - 1, 3, 3 }), 2) << spot.toString();
 
         // Elsewhere only the anti-aliased pixels along the rings' edges differ, and by little.
         int differing = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x)
-                differing += largestDifference (direct, rings, { x, y, 1, 1 }) > 2 ? 1 : 0;
+                differing += largestPixelDifference (direct, rings, { x, y, 1, 1 }) > 2 ? 1 : 0;
         EXPECT_LT (differing, 400 * 300 / 50);
-        EXPECT_LE (largestDifference (direct, rings, direct.getBounds()), 48);
+        EXPECT_LE (largestPixelDifference (direct, rings, direct.getBounds()), 48);
     }
 }
 
@@ -109,11 +97,11 @@ TEST (GamePainterKit, ShotPicturesLandWhereTheDiscWouldBeDrawn)
             stamps.draw (g, at.x, at.y, 7.0f, fill, outline, 1.4f);
         }
         const juce::Rectangle<int> around ((int) at.x - 12, (int) at.y - 12, 25, 25);
-        EXPECT_LE (largestDifference (direct, stamped, { (int) at.x - 2, (int) at.y - 2, 5, 5 }), 2);
+        EXPECT_LE (largestPixelDifference (direct, stamped, { (int) at.x - 2, (int) at.y - 2, 5, 5 }), 2);
         int differing = 0;
         for (int y = around.getY(); y < around.getBottom(); ++y)
             for (int x = around.getX(); x < around.getRight(); ++x)
-                differing += largestDifference (direct, stamped, { x, y, 1, 1 }) > 40 ? 1 : 0;
+                differing += largestPixelDifference (direct, stamped, { x, y, 1, 1 }) > 40 ? 1 : 0;
         EXPECT_LT (differing, 12) << "only edge pixels may differ, and little";
     }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 
 using namespace ferrovane::web;
 
@@ -67,4 +70,72 @@ TEST (WebLinks, BrowserGetsTheAddressAsOneArgumentWithoutAShell)
 
     EXPECT_EQ (browserCommandFor (hostile), juce::StringArray ("xdg-open", productPageUrl()));
     EXPECT_FALSE (marker.exists()) << "a command inside an address ran";
+}
+
+namespace
+{
+// Children of this process that have ended and not been waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+    const auto self = juce::String ((int) ::getpid());
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // pid (name) state ppid ...: the name may hold blanks, so read after the last ')'.
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+        if (fields.size() > 1 && fields[1] == self && fields[0] == "Z")
+            ++zombies;
+    }
+    return zombies;
+}
+
+// A PATH that holds only an empty folder, for the life of the object.
+struct NoBrowserOnPath
+{
+    NoBrowserOnPath() : dir (juce::File::createTempFile ("nobrowser")), oldPath (std::getenv ("PATH"))
+    {
+        dir.createDirectory();
+        setenv ("PATH", dir.getFullPathName().toRawUTF8(), 1);
+    }
+    ~NoBrowserOnPath()
+    {
+        setenv ("PATH", oldPath.toRawUTF8(), 1);
+        dir.deleteRecursively();
+    }
+    juce::File dir;
+    juce::String oldPath;
+};
+} // namespace
+
+// Every browser the window starts is waited for: once it has ended, none is left behind as
+// a zombie, whether it ends at once (the stand-in) or later; a browser that cannot be started
+// reports false, so that the window can say so.
+TEST (WebLinks, NoBrowserIsLeftBehindAndAMissingOneReportsFailure)
+{
+    ASSERT_EQ (zombieChildren(), 0);
+    {
+        StandInBrowser browser;
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE (openWebLink ("https://dl.example/page" + juce::String (i)));
+            EXPECT_EQ (browser.nextStart().size(), 1);
+        }
+        juce::Thread::sleep (200); // the stand-ins have ended
+        EXPECT_EQ (zombieChildren(), 0) << "a browser that ended is left as a zombie";
+    }
+    {
+        NoBrowserOnPath none;
+        EXPECT_FALSE (openWebLink ("https://dl.example/page"));
+        juce::Thread::sleep (100);
+        EXPECT_EQ (zombieChildren(), 0);
+
+        // A program that is there but cannot run (not a valid executable) fails too.
+        const auto broken = none.dir.getChildFile ("xdg-open");
+        broken.replaceWithText ("not a program\n");
+        broken.setExecutePermission (true);
+        EXPECT_FALSE (openWebLink ("https://dl.example/page"));
+        juce::Thread::sleep (100);
+        EXPECT_EQ (zombieChildren(), 0);
+    }
 }

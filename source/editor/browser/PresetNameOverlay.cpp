@@ -115,7 +115,11 @@ PresetNameOverlay::PresetNameOverlay (juce::Component& parentToCover,
     cancelButton.onClick = [this] { finish (false, {}); };
     nameEditor.onReturnKey = [this] { returnPressed(); };
     nameEditor.onEscapeKey = [this] { finish (false, {}); };
-    nameEditor.onTextChange = [this] { updateOkEnabled(); };
+    nameEditor.onTextChange = [this]
+    {
+        typedSinceOpening = true;
+        updateOkEnabled();
+    };
 
     juce::Timer::callAfterDelay (armDelayMs,
                                  [self = juce::Component::SafePointer<PresetNameOverlay> (this)]
@@ -167,9 +171,16 @@ void PresetNameOverlay::okClicked()
         acceptIfValid();
 }
 
+// The key that opened the prompt (Return in a menu or a field) may still be held: its repeats
+// come within the key-repeat delay, and nothing can have been typed between them.
+bool PresetNameOverlay::mayBeTheOpeningKey() const
+{
+    return ! typedSinceOpening && juce::Time::getMillisecondCounterHiRes() - openedAtMs < keyRepeatDelayMs;
+}
+
 void PresetNameOverlay::returnPressed()
 {
-    if (std::exchange (skipNextReturn, false))
+    if (mayBeTheOpeningKey())
         return;
 
     if (returnArmed && okArmed)

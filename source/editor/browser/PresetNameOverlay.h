@@ -13,8 +13,10 @@
 // away first, the prompt goes with it and never calls back.
 //
 // OK and Return accept only a trimmed, non-empty name that differs from the trimmed initial
-// text, and only once the prompt has been open for 150 ms; the first Return after opening is
-// always swallowed (a Return still held from the key that opened the prompt must not accept).
+// text, and only once the prompt has been open for 150 ms. A Return is swallowed while it can
+// still be the key that opened the prompt, held down and repeating: before anything has been
+// typed into the field and within the key-repeat delay (500 ms) after opening. A Return typed
+// after the name accepts it.
 void promptPresetNameOverlayAsync (juce::Component& parent,
                                    juce::String title,
                                    juce::String message,
@@ -26,6 +28,7 @@ class PresetNameOverlay : public juce::Component
 public:
     static constexpr int cardWidth = 720, cardHeight = 320;
     static constexpr int armDelayMs = 150;
+    static constexpr double keyRepeatDelayMs = 500.0;
 
     PresetNameOverlay (juce::Component& parent,
                        juce::String title,
@@ -66,6 +69,7 @@ private:
     void updateOkEnabled();
     void okClicked();
     void returnPressed();
+    bool mayBeTheOpeningKey() const;
     // Accepts the field's text when it is a usable new name; otherwise nothing happens.
     void acceptIfValid();
     void finish (bool ok, juce::String name);
@@ -74,7 +78,9 @@ private:
     juce::String title, message;
     std::function<void (bool, juce::String)> onResult;
     juce::String initialTrimmed;
-    bool returnArmed = false, okArmed = false, skipNextReturn = true;
+    bool returnArmed = false, okArmed = false;
+    bool typedSinceOpening = false;
+    const double openedAtMs = juce::Time::getMillisecondCounterHiRes();
     std::atomic<bool> finished { false };
     OkButtonLaf okLaf;
     CancelButtonLaf cancelLaf;

@@ -1,9 +1,7 @@
 #include "editor/browser/WebLinks.h"
 
+#include "editor/browser/DetachedLaunch.h"
 #include "editor/browser/MakerWebHost.h"
-
-#include <memory>
-#include <vector>
 
 namespace ferrovane::web
 {
@@ -46,18 +44,8 @@ juce::StringArray browserCommandFor (const juce::String& url)
 bool openWebLink (const juce::String& url)
 {
    #if JUCE_LINUX || JUCE_BSD
-    // Browsers started earlier are reaped here once they have ended (isRunning waits for
-    // them without blocking), so no finished child lingers.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> launched;
-    launched.erase (std::remove_if (launched.begin(), launched.end(),
-                                    [] (const auto& p) { return ! p->isRunning(); }),
-                    launched.end());
-
-    auto process = std::make_unique<juce::ChildProcess>();
-    if (! process->start (browserCommandFor (url), 0))
-        return false;
-    launched.push_back (std::move (process));
-    return true;
+    const auto command = browserCommandFor (url);
+    return launch::startDetached (launch::findOnPath (command[0]), { command[1] });
    #else
     return juce::URL (safeLinkOrProductPage (url)).launchInDefaultBrowser();
    #endif

@@ -15,7 +15,7 @@ bool isSafeWebLink (const juce::String& url);
 juce::String safeLinkOrProductPage (const juce::String& url);
 
 // The command that opens the link on Linux: the program and the address as one argument,
-// started without a shell.
+// started without a shell and detached (editor/browser/DetachedLaunch.h).
 juce::StringArray browserCommandFor (const juce::String& url);
 
 // Opens safeLinkOrProductPage (url) in the default web browser (message thread).

@@ -130,7 +130,12 @@ void FerrovaneAudioProcessorEditor::commitDisplayInlineEdit()
         return;
     }
 
-    timeKnob.setValue ((n - 1) / 1999.0, juce::sendNotificationSync);
+    {
+        // A typed time is an edit of its own, like a knob's typed value: one undo step, and a
+        // gesture the host sees begin and end.
+        const juce::Slider::ScopedDragNotification gesture (timeKnob);
+        timeKnob.setValue ((n - 1) / 1999.0, juce::sendNotificationSync);
+    }
     updateDisplayText();
     repaintDisplayRect (6);
     postEndDisplayInlineEdit();

@@ -65,6 +65,7 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
         audioProcessor.abToggle();
     else if (hits (undoArea, p))
     {
+        takePendingValuesIntoHistory (audioProcessor);
         if (undo.canUndo())
             undo.undo();
     }

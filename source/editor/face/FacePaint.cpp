@@ -60,6 +60,7 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
 
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    paintedAtPicturesSize = true;
     if (! backgroundImage.isValid())
         return;
 

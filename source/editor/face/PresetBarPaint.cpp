@@ -91,15 +91,28 @@ FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::rea
     return shown;
 }
 
+// A paint draws whatever part of the bar its clip region covers, from the state of the moment.
+// The first paint draws the bar whole (the window's first paint covers it all). After that, a
+// paint that touches the bar with a state other than the one the display holds may have drawn
+// only part of it (a repaint of a knob beside it, or two areas at once): the bar is mixed
+// until the loop repaints it whole.
+void FerrovaneAudioProcessorEditor::keepWhatTheBarShows (const PresetBarShown& drawn, bool touchesBar)
+{
+    if (! presetBarShown.painted)
+        presetBarShown = drawn;
+    else if (touchesBar && drawn != presetBarShown)
+        presetBarShown.stale = true;
+}
+
 void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
 {
     const float s = uiScale;
     const float F = PresetBarLayout::fontHeightFor (s);
     const float tracking = PresetBarLayout::trackingFor (s);
 
-    presetBarShown = readPresetBarState();
-    presetBarShown.painted = true;
-    const auto name = presetBarShown.modified ? presetBarShown.name + " *" : presetBarShown.name;
+    const auto drawn = readPresetBarState();
+    keepWhatTheBarShows (drawn, g.clipRegionIntersects (presetBarRepaintArea()));
+    const auto name = drawn.modified ? drawn.name + " *" : drawn.name;
 
     auto& cache = paintCache().presetBar;
 
@@ -166,7 +179,7 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
         const float wA = cache.widthA, wS = cache.widthSlash, wB = cache.widthB;
         const float gap = std::max (2.0f, 0.55f * cache.widthSpace);
         const float total = wA + gap + wS + gap + wB;
-        const juce::String active = presetBarShown.abSlot == 0 ? "A" : "B";
+        const juce::String active = drawn.abSlot == 0 ? "A" : "B";
 
         if (total <= (float) box.getWidth() - 2.0f)
         {
@@ -182,7 +195,7 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
             drawOnePass (g, "A", cellA, barGlow, centred, false);
             drawOnePass (g, "/", cellS, dimSlash, centred, false);
             drawOnePass (g, "B", cellB, barGlow, centred, false);
-            drawThreePassText (g, s, active, presetBarShown.abSlot == 0 ? cellA : cellB, centred, false);
+            drawThreePassText (g, s, active, drawn.abSlot == 0 ? cellA : cellB, centred, false);
         }
         else
         {

@@ -40,6 +40,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
 
     const double now = nowMs();
     endTapSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
+    settlePicturesIfDue (now);
 
     if (isGameModeActive() && isParameterOn (ParamIds::power, true))
         endGameBecausePowerIsOn();
@@ -212,12 +213,20 @@ void FerrovaneAudioProcessorEditor::pollUndoRedo()
 }
 
 // The preset's name, modified mark and A/B slot change without the window's doing (a knob
-// turn marks the preset modified, the host restores a state): the bar is repainted when they
-// no longer match what it last drew.
+// turn marks the preset modified, the host restores a state): the bar is repainted whole when
+// they no longer match what the display shows, or when a paint left it mixed. The repaint
+// draws the present state (or a newer one, which the next pass sees).
 void FerrovaneAudioProcessorEditor::followPresetBarState()
 {
-    if (presetBarShown.painted && readPresetBarState() != presetBarShown)
-        repaintPresetBarArea();
+    if (! presetBarShown.painted)
+        return;
+
+    const auto now = readPresetBarState();
+    if (! presetBarShown.stale && now == presetBarShown)
+        return;
+
+    presetBarShown = now;
+    repaintPresetBarArea();
 }
 
 // The LoFi+ indicator follows the LoFi amount knob while it turns.
@@ -343,10 +352,15 @@ void FerrovaneAudioProcessorEditor::loopRepaint (juce::Component& child)
         onLoopRepaint (child.getBounds());
 }
 
-void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::presetBarRepaintArea() const
 {
     const int margin = roundHalfAway (12.0 * uiScale);
-    repaintDesignArea (design::presetBar, margin, margin, margin, margin);
+    return designAreaInWindow (design::presetBar, margin, margin, margin, margin);
+}
+
+void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
+{
+    loopRepaint (presetBarRepaintArea());
 }
 
 void FerrovaneAudioProcessorEditor::repaintLofiIndicatorArea()
