@@ -3,6 +3,10 @@
 #include "editor/game/GameSpriteFiles.h"
 #include "processor/ParameterIds.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#endif
+
 // The cost of one frame of the hidden game at three window sizes, as the window makes it every
 // 8 ms while the game runs: the frame planned (what it draws found, the areas to repaint asked
 // for), then those areas repainted as the window's peer does it, the face (power off) under
@@ -127,6 +131,12 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
     // once (the steady state of a running game).
     for (int i = 0; i < 250; ++i)
         frame();
+
+    // Run under callgrind with --instr-atstart=no, the set-up and the frames above run
+    // uninstrumented (at a few times their native cost instead of fifty).
+   #ifdef CALLGRIND_START_INSTRUMENTATION
+    CALLGRIND_START_INSTRUMENTATION;
+   #endif
 
     double repainted = 0.0;
     for (auto _ : state)
