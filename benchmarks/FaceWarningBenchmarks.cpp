@@ -79,7 +79,7 @@ void BM_OverloadRings (benchmark::State& state)
 void BM_MonoWarning (benchmark::State& state)
 {
     Scene scene (scaleArg (state));
-    const auto area = FaceWarnings::monoWarningArea (scene.transform, scene.window);
+    const auto area = FaceWarnings::monoWarningArea (scene.transform, faceFont, scene.window);
     double t = 0.0;
     for (auto _ : state)
     {
