@@ -132,14 +132,14 @@ void delayLinesAlone (benchmark::State& state, std::vector<std::unique_ptr<Line>
             float sum = 0.0f;
             for (auto& line : lines)
             {
-                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                if constexpr (std::is_same_v<Line, ferrovane::FractionalDelayLine>)
                     sum += line->read (position);
                 else
                     sum += line->popSample (0, position);
             }
             for (auto& line : lines)
             {
-                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                if constexpr (std::is_same_v<Line, ferrovane::FractionalDelayLine>)
                     line->push (x + sum / count);
                 else
                     line->pushSample (0, x + sum / count);
@@ -157,10 +157,10 @@ constexpr int capacityAt48k = 482408; // ceil(48000 * 10.05) + 8
 
 void engineDelayLinesAlone (benchmark::State& state)
 {
-    std::vector<std::unique_ptr<FerrovaneAudioProcessor::DelayLine>> lines;
+    std::vector<std::unique_ptr<ferrovane::FractionalDelayLine>> lines;
     for (int i = 0; i < 2; ++i)
     {
-        lines.push_back (std::make_unique<FerrovaneAudioProcessor::DelayLine>());
+        lines.push_back (std::make_unique<ferrovane::FractionalDelayLine>());
         lines.back()->prepare (capacityAt48k);
     }
     delayLinesAlone (state, lines);
