@@ -75,7 +75,7 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
     const auto targets = computeDelayTargets (parameters, host.tempoBpm, loop.maxPosition());
     settings.mode = targets.mode;
     settings.pingpong = parameters.pingpong > 0.5f;
-    settings.loopGain = loopGainFromFeedback (parameters.feedback);
+    settings.loopGain = loopGainFor.get (parameters.feedback, loopGainFromFeedback);
     settings.drive = 1.0f + std::clamp (3.0f * (settings.loopGain - 1.0f), 0.0f, 3.0f);
     settings.maxPosition = loop.maxPosition();
     loop.setTargets (targets.positionL, targets.positionR, settings.offline, targets.mode == 0);
@@ -85,8 +85,9 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
     float l = std::clamp (parameters.lpf, 0.0f, 1.0f);
     if (h > 1.0e-7f && l < 0.9999999f && l < h)
         l = h;
-    const float highPassHz = h > 0.0f ? 20.0f * std::pow (1000.0f, h) : 0.0f;
-    const float lowPassHz = l < 1.0f ? 20.0f * std::pow (1000.0f, l) : 0.0f;
+    auto cutoffHz = [] (float x) { return 20.0f * std::pow (1000.0f, x); };
+    const float highPassHz = h > 0.0f ? highPassHzFor.get (h, cutoffHz) : 0.0f;
+    const float lowPassHz = l < 1.0f ? lowPassHzFor.get (l, cutoffHz) : 0.0f;
     wet.updateFilters (highPassHz, lowPassHz);
     settings.highPassOn = highPassHz > 0.0f;
     settings.lowPassOn = lowPassHz > 0.0f;
@@ -101,24 +102,24 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
     settings.wowDepth = settings.modulate ? 5.0e-5f * sr : 0.0f;
     settings.wowStep = settings.modulate ? 1.0681416f / sr : 0.0f;
     settings.flutterDepth = settings.modulate ? 0.6f : 0.0f;
-    settings.flutterCoef = (float) (1.0 - std::exp (-1.0 / (2.8 * sampleRate)));
+    settings.flutterCoef = rateConstants.flutterCoef;
 
     // Width, duck, shelf.
     const float s = std::clamp (parameters.stereo, 0.0f, 2.0f);
     settings.width = parameters.xWide > 0.5f ? s : std::min (s, 1.5f);
     settings.duck = parameters.duck > 0.5f;
-    settings.duckExponent = -18.0f / 20.0f * std::log (10.0f); // 10^(-18 env / 20)
-    settings.shelfCoef = (float) (1.0 - std::exp (-69115.04 / sampleRate));
+    settings.duckExponent = rateConstants.duckExponent;
+    settings.shelfCoef = rateConstants.shelfCoef;
 
     // Mix and output gain.
     const float m = std::clamp (parameters.mix, 0.0f, 1.0f);
     mixSmoother.setTargetValue (m < 5.0e-4f ? 0.0f : (m > 0.995f ? 1.0f : m));
-    outputGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (parameters.outGain, -100.0f));
+    outputGainSmoother.setTargetValue (outputGainFor.get (parameters.outGain, [] (float dB) { return juce::Decibels::decibelsToGain (dB, -100.0f); }));
 
     settings.mixRamp = BlockRamp (mixSmoother, numSamples);
     settings.lofiRamp = BlockRamp (lofiAmountSmoother, numSamples);
     if (settings.lofi)
-        settings.lofiShape = lofi::makeShape (settings.lofiRamp.start);
+        settings.lofiShape = lofiShapeFor.get (settings.lofiRamp.start, lofi::makeShape);
 
     const int inputChannels = std::min (host.inputChannels, buffer.getNumChannels());
     float* outL = buffer.getWritePointer (0);

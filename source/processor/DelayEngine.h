@@ -2,6 +2,7 @@
 
 #include "DelayLoop.h"
 #include "EngineParameters.h"
+#include "LastResult.h"
 #include "LevelMeters.h"
 #include "WetChain.h"
 
@@ -58,7 +59,17 @@ private:
     void startFadeIn() noexcept;
     void applyFadeIn (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
+    // Per-block values that depend only on the rate, or on one parameter that rarely moves.
+    struct RateConstants
+    {
+        float flutterCoef = 0.0f, shelfCoef = 0.0f;
+        float duckExponent = 0.0f; // 10^(-18 env / 20) as e^(duckExponent env)
+    };
+
     double sampleRate = 44100.0;
+    RateConstants rateConstants;
+    LastResult<float> loopGainFor, highPassHzFor, lowPassHzFor, outputGainFor;
+    LastResult<lofi::Shape> lofiShapeFor;
     engine::DelayLoop loop;
     engine::WetChain wet;
     LevelMeters levelMeters;

@@ -13,6 +13,7 @@ void LevelMeters::prepare (double sampleRate) noexcept
 {
     decayPerSample = (float) std::pow (10.0, -6.0 / sampleRate);
     clipHoldSamples = roundHalfAway (1.5 * sampleRate);
+    decayFor.forget();
     clear();
 }
 
@@ -25,7 +26,7 @@ void LevelMeters::clear() noexcept
 void LevelMeters::update (float inputPeak, const juce::AudioBuffer<float>& output, int numSamples) noexcept
 {
     const float outputPeak = bufferPeak (output, numSamples);
-    const float decay = std::pow (decayPerSample, (float) numSamples);
+    const float decay = decayFor.get ((float) numSamples, [this] (float n) { return std::pow (decayPerSample, n); });
 
     inputPeakHold = std::max (inputPeakHold * decay, inputPeak);
     outputPeakHold = std::max (outputPeakHold * decay, outputPeak);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LastResult.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace ferrovane
@@ -30,6 +32,7 @@ private:
     float inputPeakHold = 0.0f, outputPeakHold = 0.0f;
     float decayPerSample = 1.0f;
     int clipHoldSamples = 0;
+    LastResult<float> decayFor; // the fall over a block of a given length
     Readings current;
 };
 } // namespace ferrovane

@@ -2,6 +2,7 @@
 
 #include "Biquad.h"
 #include "EngineChunk.h"
+#include "LastResult.h"
 #include "LofiDegradation.h"
 
 namespace ferrovane::engine
@@ -37,7 +38,7 @@ private:
     template <bool highPassOn, bool lowPassOn, bool duckOn>
     void filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept;
     void filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept;
-    template <bool finishLofi>
+    template <bool finishLofi, bool duckOn>
     void shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept;
     void degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept;
 
@@ -50,5 +51,10 @@ private:
     float duckEnvelope = 0.0f, duckAttackCoef = 0.0f, duckReleaseCoef = 0.0f;
     float offlineNoiseL = 0.0f, offlineNoiseR = 0.0f;
 
+    struct MixGains
+    {
+        float dry = 1.0f, wet = 0.0f;
+    };
+    LastResult<MixGains> mixGainsFor; // the equal-power gains of a steady mix
 };
 } // namespace ferrovane::engine

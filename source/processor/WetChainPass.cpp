@@ -155,8 +155,9 @@ void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelop
 }
 
 // The recursive steps after the LoFi stage in one loop: LoFi's DC blockers (when the
-// block's LoFi pass left them), the width, the duck's gain, the air shelf and the fade.
-template <bool finishLofi>
+// block's LoFi pass left them), the width, the duck's gain (when it is on: otherwise 1),
+// the air shelf and the fade.
+template <bool finishLofi, bool duckOn>
 void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
 {
     float shelfL = airShelfStateL, shelfR = airShelfStateR;
@@ -168,8 +169,13 @@ void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofi
 
         const float mid = 0.5f * (left + right);
         const float side = 0.5f * (left - right) * s.width;
-        left = (mid + side) * duckGain[i];
-        right = (mid - side) * duckGain[i];
+        left = mid + side;
+        right = mid - side;
+        if constexpr (duckOn)
+        {
+            left *= duckGain[i];
+            right *= duckGain[i];
+        }
 
         // A gentle lift of the top end.
         shelfL += (left - shelfL) * s.shelfCoef;
@@ -218,27 +224,27 @@ void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* ou
     // The duck's gain, 10^(-18 envelope / 20), from the envelope of the input.
     float duckGain[chunkSize];
     filterAndFollow (s, c, duckGain);
-    sanitise (wetL, n);
-    sanitise (wetR, n);
+    if (s.highPassOn || s.lowPassOn)
+    {
+        // The taps arrive finite and within bounds; the filters may take them out.
+        sanitise (wetL, n);
+        sanitise (wetR, n);
+    }
     if (s.duck)
     {
         for (int i = 0; i < n; ++i)
             duckGain[i] *= s.duckExponent;
         fastExpBlock (duckGain, n);
     }
-    else
-    {
-        std::fill (duckGain, duckGain + n, 1.0f);
-    }
 
     lofi::BlockPass lofiPass;
     if (s.lofi)
         degrade (s, c, lofiPass);
 
-    if (lofiPass.needsFinish())
-        shapeWet<true> (s, c, lofiPass, duckGain);
-    else
-        shapeWet<false> (s, c, lofiPass, duckGain);
+    using Shaper = void (WetChain::*) (const BlockSettings&, Chunk&, lofi::BlockPass&, const float*) noexcept;
+    static constexpr Shaper shapers[4] = { &WetChain::shapeWet<false, false>, &WetChain::shapeWet<false, true>,
+                                           &WetChain::shapeWet<true, false>, &WetChain::shapeWet<true, true> };
+    (this->*shapers[(lofiPass.needsFinish() ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, lofiPass, duckGain);
 
     softClip (wetL, n);
     softClip (wetR, n);
@@ -265,7 +271,14 @@ void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* ou
     float dry[chunkSize], wet[chunkSize];
     if (s.mixRamp.isSteady())
     {
-        equalPowerGains (s.mixRamp.start, dry[0], wet[0]);
+        const auto& gains = mixGainsFor.get (s.mixRamp.start, [] (float mix)
+                                             {
+                                                 MixGains g;
+                                                 equalPowerGains (mix, g.dry, g.wet);
+                                                 return g;
+                                             });
+        dry[0] = gains.dry;
+        wet[0] = gains.wet;
         std::fill (dry + 1, dry + n, dry[0]);
         std::fill (wet + 1, wet + n, wet[0]);
     }
