@@ -3,14 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <type_traits>
 #include <vector>
 #include <sys/resource.h>
 
-// The cost of processBlock in nanoseconds per stereo sample, at the default settings and
-// with every stage of the engine at work, and the cost of the blocks that clear the delay
+// The cost of processBlock in nanoseconds per stereo sample and as a ratio to a reference
+// measured in the same run, against its budget, at the default settings and with every
+// stage of the engine at work, and the cost of the blocks that clear the delay
 // (power off, the first bypassed block, a transport start).
 namespace
 {
@@ -49,16 +51,18 @@ struct Engine
 
         if (everyStage)
         {
-            set ("feedback", 1.1f);
-            set ("pingpong", 1.0f);
-            set ("hpf", 0.3f);
-            set ("lpf", 0.8f);
             set ("lofiOn", 1.0f);
             set ("lofiPlus", 1.0f);
-            set ("lofiAmt", 1.0f);
-            set ("stereo", 1.8f);
+            set ("lofiAmt", 0.7f);
             set ("xWide", 1.0f);
+            set ("stereo", 2.0f);
             set ("duck", 1.0f);
+            set ("pingpong", 1.0f);
+            set ("hpf", 0.3f);
+            set ("lpf", 0.7f);
+            set ("feedback", 0.9f);
+            set ("timeMode", 0.0f);
+            set ("time", 0.5f); // 1/8 dotted, at the play head's 120 BPM
         }
 
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -99,21 +103,88 @@ void reportPeakMemory (benchmark::State& state)
     state.counters["peakRSS_MB"] = (double) usage.ru_maxrss / 1024.0;
 }
 
+// The reference every figure is judged against, measured in the same run: four of JUCE's
+// third-order Lagrange delay lines, read and pushed one sample at a time.
+using JuceLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+constexpr int capacityAt48k = 482408; // ceil(48000 * 10.05) + 8
+
+struct Reference
+{
+    std::vector<std::unique_ptr<JuceLine>> lines;
+    float position = 24000.25f, x = 0.1f;
+
+    explicit Reference (int blockSize)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            lines.push_back (std::make_unique<JuceLine> (capacityAt48k));
+            lines.back()->prepare ({ 48000.0, (juce::uint32) blockSize, 1 });
+        }
+    }
+
+    void processOneBlock (int blockSize)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            float sum = 0.0f;
+            for (auto& line : lines)
+                sum += line->popSample (0, position);
+            for (auto& line : lines)
+                line->pushSample (0, x + sum * 0.25f);
+            x = -x;
+        }
+        benchmark::DoNotOptimize (x);
+    }
+};
+
+// The budgets, as the cost of a block over the reference's cost of a block of the same
+// length. On the development machines the reference costs about 42 ns per stereo sample
+// in this program, and the peer delays, hosted as LV2 (benchmarks/peers), about 18 ns
+// as a plain stereo delay (0.43 of the reference) and 22.5 ns as a ping-pong tape delay
+// (0.54). The defaults may cost what the plain delay does; with every stage at work,
+// 1.5 times the ping-pong tape delay.
+constexpr double defaultsBudget = 0.43;
+constexpr double everyStageBudget = 1.5 * 0.54;
+
 void processBlockCost (benchmark::State& state)
 {
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
-    Engine engine (sampleRate, blockSize, state.range (2) != 0);
+    const bool everyStage = state.range (2) != 0;
+    Engine engine (sampleRate, blockSize, everyStage);
+    Reference reference (blockSize);
 
+    // Each round times one block of the engine and one of the reference, so that a busy
+    // machine slows both alike; the ratio is the median of the rounds'.
+    std::vector<double> ratios;
+    ratios.reserve (1 << 16);
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         engine.processOneBlock();
         benchmark::DoNotOptimize (engine.buffer.getReadPointer (0));
+        const auto middle = std::chrono::steady_clock::now();
+        reference.processOneBlock (blockSize);
+        const auto end = std::chrono::steady_clock::now();
+
+        const double engineSeconds = std::chrono::duration<double> (middle - start).count();
+        state.SetIterationTime (engineSeconds);
+        if (ratios.size() < ratios.capacity())
+            ratios.push_back (engineSeconds / std::chrono::duration<double> (end - middle).count());
     }
 
     // Seconds per stereo sample (shown with an SI prefix, so "60n" is 60 ns).
     state.counters["perStereoSample"] = benchmark::Counter ((double) blockSize,
                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (! ratios.empty())
+    {
+        std::nth_element (ratios.begin(), ratios.begin() + (std::ptrdiff_t) (ratios.size() / 2), ratios.end());
+        const double ratio = ratios[ratios.size() / 2];
+        const double budget = everyStage ? everyStageBudget : defaultsBudget;
+        state.counters["ratioToReference"] = ratio;
+        state.counters["budget"] = budget;
+        state.counters["withinBudget"] = ratio <= budget ? 1.0 : 0.0;
+    }
     reportPeakMemory (state);
 }
 
@@ -132,14 +203,14 @@ void delayLinesAlone (benchmark::State& state, std::vector<std::unique_ptr<Line>
             float sum = 0.0f;
             for (auto& line : lines)
             {
-                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                if constexpr (std::is_same_v<Line, ferrovane::FractionalDelayLine>)
                     sum += line->read (position);
                 else
                     sum += line->popSample (0, position);
             }
             for (auto& line : lines)
             {
-                if constexpr (std::is_same_v<Line, FerrovaneAudioProcessor::DelayLine>)
+                if constexpr (std::is_same_v<Line, ferrovane::FractionalDelayLine>)
                     line->push (x + sum / count);
                 else
                     line->pushSample (0, x + sum / count);
@@ -153,14 +224,12 @@ void delayLinesAlone (benchmark::State& state, std::vector<std::unique_ptr<Line>
                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-constexpr int capacityAt48k = 482408; // ceil(48000 * 10.05) + 8
-
 void engineDelayLinesAlone (benchmark::State& state)
 {
-    std::vector<std::unique_ptr<FerrovaneAudioProcessor::DelayLine>> lines;
+    std::vector<std::unique_ptr<ferrovane::FractionalDelayLine>> lines;
     for (int i = 0; i < 2; ++i)
     {
-        lines.push_back (std::make_unique<FerrovaneAudioProcessor::DelayLine>());
+        lines.push_back (std::make_unique<ferrovane::FractionalDelayLine>());
         lines.back()->prepare (capacityAt48k);
     }
     delayLinesAlone (state, lines);
@@ -168,7 +237,6 @@ void engineDelayLinesAlone (benchmark::State& state)
 
 void fourJuceDelayLinesAlone (benchmark::State& state)
 {
-    using JuceLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
     std::vector<std::unique_ptr<JuceLine>> lines;
     for (int i = 0; i < 4; ++i)
     {
@@ -217,6 +285,7 @@ void oneOffEventCost (benchmark::State& state)
 BENCHMARK (processBlockCost)
     ->ArgNames ({ "rate", "block", "everyStage" })
     ->ArgsProduct ({ { 48000, 192000 }, { 32, 64, 256, 1024 }, { 0, 1 } })
+    ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (engineDelayLinesAlone)->ArgName ("block")->Arg (256)->Unit (benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-#include "EngineChunk.h"
+#include "DelayLoop.h"
 
 #include "AudioMath.h"
 #include "EngineNoise.h"
@@ -6,6 +6,7 @@
 #include "FastTanh.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace ferrovane::engine
@@ -29,9 +30,104 @@ inline float nextFade (int& remaining, int& length) noexcept
 }
 
 // The wow: a slow sine, the right side 0.7 rad ahead, for each sample of the chunk.
-void wowSines (FerrovaneAudioProcessor& e, const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept
+} // namespace
+
+void DelayLoop::prepare (double sampleRate, float positionL, float positionR)
 {
-    float phase = e.wowPhase;
+    const double sr = sampleRate;
+    loopSilenceThreshold = 1.0e-5f;
+    loopSilenceLimit = roundHalfAway (0.05 * sr);
+    loopSilentSamples = 0;
+    loopSilenced = false;
+
+    // The lines allocate and page in all their memory here, so the audio thread never
+    // faults a page in.
+    lineCapacity = capacityFor (sr);
+    for (auto* line : { &lineL, &lineR })
+    {
+        if (*line == nullptr)
+            *line = std::make_unique<Line>();
+        (*line)->prepare (lineCapacity);
+    }
+
+    for (auto* smoother : { &delayTimeSmootherL, &delayTimeSmootherR })
+        smoother->reset ((int) std::floor (0.05 * sr));
+    delayTimeSmootherL.setCurrentAndTargetValue (positionL);
+    delayTimeSmootherR.setCurrentAndTargetValue (positionR);
+    readPositionL = lastTargetPositionL = positionL;
+    readPositionR = lastTargetPositionR = positionR;
+    wetFadeRemaining = wetFadeLength = 0;
+    wowPhase = wowNoiseL = wowNoiseR = 0.0f;
+
+    const double feedbackCutoff = std::min (sr / 2.0 - 50.0, sr >= 88200.0 ? 25000.0 : 21000.0);
+    feedbackLowpassCoef = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * feedbackCutoff / sr));
+    feedbackLowpassL = feedbackLowpassR = 0.0f;
+    loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
+}
+
+void DelayLoop::release() noexcept
+{
+    lineL.reset();
+    lineR.reset();
+}
+
+void DelayLoop::reset() noexcept
+{
+    for (auto* line : { lineL.get(), lineR.get() })
+        if (line != nullptr)
+            line->clear();
+
+    wetFadeRemaining = wetFadeLength = 0;
+
+    const float longest = maxPosition();
+    auto settle = [longest] (float p) { return p < 1.0f ? 1.0f : std::min (p, longest); };
+    readPositionL = lastTargetPositionL = settle (delayTimeSmootherL.getCurrentValue());
+    readPositionR = lastTargetPositionR = settle (delayTimeSmootherR.getCurrentValue());
+
+    feedbackLowpassL = feedbackLowpassR = 0.0f;
+    loopSilenced = false;
+    loopPeak = loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = false;
+    loopSilentSamples = 0;
+}
+
+void DelayLoop::setTargets (float positionL, float positionR, bool offline, bool hostMode) noexcept
+{
+    if (offline)
+    {
+        delayTimeSmootherL.setCurrentAndTargetValue (positionL);
+        delayTimeSmootherR.setCurrentAndTargetValue (positionR);
+        return;
+    }
+
+    if (! hostMode)
+    {
+        wetFadeRemaining = wetFadeLength = 0;
+    }
+    else
+    {
+        // Compared with the previous block's target, not with the gliding position, so one
+        // jump fades once rather than on every block.
+        const float jump = std::max (std::abs (positionL - delayTimeSmootherL.getTargetValue()),
+                                     std::abs (positionR - delayTimeSmootherR.getTargetValue()));
+        if (jump > 24.0f)
+            wetFadeRemaining = wetFadeLength = 32;
+    }
+
+    delayTimeSmootherL.setTargetValue (positionL);
+    delayTimeSmootherR.setTargetValue (positionR);
+}
+
+void DelayLoop::endBlock() noexcept
+{
+    feedbackLowpassL = finiteOrZero (feedbackLowpassL);
+    feedbackLowpassR = finiteOrZero (feedbackLowpassR);
+}
+
+void DelayLoop::wowSines (const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept
+{
+    float phase = wowPhase;
     for (int i = 0; i < c.length; ++i)
     {
         phase += s.wowStep;
@@ -40,7 +136,7 @@ void wowSines (FerrovaneAudioProcessor& e, const BlockSettings& s, const Chunk& 
         sineL[i] = phase;
         sineR[i] = phase + 0.7f;
     }
-    e.wowPhase = phase;
+    wowPhase = phase;
 
     fastSineBlock (sineL, c.length);
     fastSineBlock (sineR, c.length);
@@ -49,22 +145,22 @@ void wowSines (FerrovaneAudioProcessor& e, const BlockSettings& s, const Chunk& 
 // Glides the read positions towards their targets, with wow and flutter (low-passed noise)
 // while LoFi is on, and gives each sample its loop gain, boosted while the time moves.
 template <bool modulated>
-void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+void DelayLoop::glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept
 {
     float sineL[chunkSize], sineR[chunkSize];
     if constexpr (modulated)
-        wowSines (e, s, c, sineL, sineR);
+        wowSines (s, c, sineL, sineR);
 
-    float noiseL = e.wowNoiseL, noiseR = e.wowNoiseR;
-    juce::uint32 seed = e.noiseSeed;
-    float readL = e.readPositionL, readR = e.readPositionR;
-    float targetL = e.lastTargetPositionL, targetR = e.lastTargetPositionR;
+    float noiseL = wowNoiseL, noiseR = wowNoiseR;
+    juce::uint32 seed = noiseSeed;
+    float readL = readPositionL, readR = readPositionR;
+    float targetL = lastTargetPositionL, targetR = lastTargetPositionR;
     const float maxPosition = s.maxPosition;
     auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
 
     // Between changes of the time the smoothers stand still at their targets.
-    auto& smootherL = e.delayTimeSmootherL;
-    auto& smootherR = e.delayTimeSmootherR;
+    auto& smootherL = delayTimeSmootherL;
+    auto& smootherR = delayTimeSmootherR;
     const bool steady = ! smootherL.isSmoothing() && ! smootherR.isSmoothing();
     const float steadyL = smootherL.getTargetValue(), steadyR = smootherR.getTargetValue();
 
@@ -75,8 +171,8 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
         std::fill (c.positionL, c.positionL + c.length, readL);
         std::fill (c.positionR, c.positionR + c.length, readR);
         std::fill (c.loopGain, c.loopGain + c.length, s.loopGain);
-        e.lastTargetPositionL = readL;
-        e.lastTargetPositionR = readR;
+        lastTargetPositionL = readL;
+        lastTargetPositionR = readR;
         return;
     }
 
@@ -109,18 +205,20 @@ void glideReadPositions (FerrovaneAudioProcessor& e, const BlockSettings& s, Chu
         c.loopGain[i] = s.loopGain * (1.0f + 0.03f * glideBoost);
     }
 
-    e.readPositionL = readL;
-    e.readPositionR = readR;
-    e.lastTargetPositionL = targetL;
-    e.lastTargetPositionR = targetR;
-    e.wowNoiseL = noiseL;
-    e.wowNoiseR = noiseR;
-    e.noiseSeed = seed;
+    readPositionL = readL;
+    readPositionR = readR;
+    lastTargetPositionL = targetL;
+    lastTargetPositionR = targetR;
+    wowNoiseL = noiseL;
+    wowNoiseR = noiseR;
+    noiseSeed = seed;
 }
 
+namespace
+{
 // The end of the run of samples from `from` whose taps are all older than the run itself,
 // so they can all be read before any of the run is pushed. At least one sample.
-int endOfReadableRun (const FerrovaneAudioProcessor::DelayLine& lineL, const FerrovaneAudioProcessor::DelayLine& lineR,
+int endOfReadableRun (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR,
                       const Chunk& c, int from) noexcept
 {
     const int remaining = c.length - from;
@@ -139,7 +237,7 @@ int endOfReadableRun (const FerrovaneAudioProcessor::DelayLine& lineL, const Fer
 }
 
 // One read per side gives both the wet and the feedback tap.
-void readTaps (const FerrovaneAudioProcessor::DelayLine& lineL, const FerrovaneAudioProcessor::DelayLine& lineR, Chunk& c,
+void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
                int from, int to) noexcept
 {
     lineL.readAheadRun (c.positionL + from, c.tapL + from, to - from);
@@ -148,15 +246,17 @@ void readTaps (const FerrovaneAudioProcessor::DelayLine& lineL, const FerrovaneA
     sanitise (c.tapR + from, to - from);
 }
 
+} // namespace
+
 // The taps of a run (one read per side gives both the wet and the feedback tap) and what
 // goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
-void runGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
-    float lowpassL = e.feedbackLowpassL, lowpassR = e.feedbackLowpassR;
-    const float coef = e.feedbackLowpassCoef;
-    int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
+    float lowpassL = feedbackLowpassL, lowpassR = feedbackLowpassR;
+    const float coef = feedbackLowpassCoef;
+    int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
 
-    readTaps (*e.wetDelayL, *e.wetDelayR, c, from, to);
+    readTaps (*lineL, *lineR, c, from, to);
 
     for (int i = from; i < to; ++i)
     {
@@ -173,25 +273,25 @@ void runGentleLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c
         c.fade[i] = nextFade (fadeRemaining, fadeLength);
     }
 
-    e.feedbackLowpassL = lowpassL;
-    e.feedbackLowpassR = lowpassR;
-    e.wetFadeRemaining = fadeRemaining;
-    e.wetFadeLength = fadeLength;
+    feedbackLowpassL = lowpassL;
+    feedbackLowpassR = lowpassR;
+    wetFadeRemaining = fadeRemaining;
+    wetFadeLength = fadeLength;
 }
 
 // The taps of a run and what goes back into the lines above 100 %: DC blocked, through
 // the tanh limiter with its make-up gain, and cleared by the silence detector once nothing
 // is left in flight.
-void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, int from, int to) noexcept
+void DelayLoop::runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept
 {
-    readTaps (*e.wetDelayL, *e.wetDelayR, c, from, to);
+    readTaps (*lineL, *lineR, c, from, to);
     bool linesCleared = false;
-    float dcInL = e.loopDcInL, dcOutL = e.loopDcOutL, dcInR = e.loopDcInR, dcOutR = e.loopDcOutR;
-    int silentSamples = e.loopSilentSamples;
-    bool silenced = e.loopSilenced;
-    int fadeRemaining = e.wetFadeRemaining, fadeLength = e.wetFadeLength;
-    const float threshold = e.loopSilenceThreshold;
-    const int hold = e.loopSilenceLimit;
+    float dcInL = loopDcInL, dcOutL = loopDcOutL, dcInR = loopDcInR, dcOutR = loopDcOutR;
+    int silentSamples = loopSilentSamples;
+    bool silenced = loopSilenced;
+    int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
+    const float threshold = loopSilenceThreshold;
+    const int hold = loopSilenceLimit;
 
     for (int i = from; i < to; ++i)
     {
@@ -248,7 +348,7 @@ void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& 
     fastTanhBlock (c.writeR + from, to - from);
 
     // The make-up gain follows the limiter's peak.
-    float peak = e.loopPeak;
+    float peak = loopPeak;
     float peaks[chunkSize];
     for (int i = from; i < to; ++i)
     {
@@ -264,63 +364,61 @@ void runRunawayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& 
         c.writeR[i] = sanitise (c.writeR[i] * makeup);
     }
 
-    e.loopPeak = peak;
-    e.loopDcInL = dcInL;
-    e.loopDcOutL = dcOutL;
-    e.loopDcInR = dcInR;
-    e.loopDcOutR = dcOutR;
-    e.loopSilentSamples = silentSamples;
-    e.loopSilenced = silenced;
-    e.wetFadeRemaining = fadeRemaining;
-    e.wetFadeLength = fadeLength;
+    loopPeak = peak;
+    loopDcInL = dcInL;
+    loopDcOutL = dcOutL;
+    loopDcInR = dcInR;
+    loopDcOutR = dcOutR;
+    loopSilentSamples = silentSamples;
+    loopSilenced = silenced;
+    wetFadeRemaining = fadeRemaining;
+    wetFadeLength = fadeLength;
 }
-} // namespace
-
-void runDelayLoop (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c) noexcept
+void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept
 {
     if (s.modulate)
-        glideReadPositions<true> (e, s, c);
+        glideReadPositions<true> (s, c, noiseSeed);
     else
-        glideReadPositions<false> (e, s, c);
+        glideReadPositions<false> (s, c, noiseSeed);
 
-    auto& lineL = *e.wetDelayL;
-    auto& lineR = *e.wetDelayR;
+    auto& left = *lineL;
+    auto& right = *lineR;
     const bool runaway = s.loopGain > 1.0f;
 
     // Entering the runaway path from below 100 %, its DC blocker starts from nothing: what it
     // held from an earlier runaway would restart a full oscillation out of silence.
-    if (runaway && ! e.loopRanAway)
-        e.loopDcInL = e.loopDcOutL = e.loopDcInR = e.loopDcOutR = 0.0f;
-    e.loopRanAway = runaway;
+    if (runaway && ! loopRanAway)
+        loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
+    loopRanAway = runaway;
 
     for (int from = 0; from < c.length;)
     {
-        const int to = endOfReadableRun (lineL, lineR, c, from);
+        const int to = endOfReadableRun (left, right, c, from);
 
         if (runaway)
         {
-            runRunawayLoop (e, s, c, from, to);
+            runRunawayLoop (s, c, from, to);
 
             int pushed = from;
             for (int i = from; i < to; ++i)
             {
                 if (c.restart[i])
                 {
-                    lineL.push (c.writeL + pushed, i - pushed);
-                    lineR.push (c.writeR + pushed, i - pushed);
-                    lineL.clear();
-                    lineR.clear();
+                    left.push (c.writeL + pushed, i - pushed);
+                    right.push (c.writeR + pushed, i - pushed);
+                    left.clear();
+                    right.clear();
                     pushed = i;
                 }
             }
-            lineL.push (c.writeL + pushed, to - pushed);
-            lineR.push (c.writeR + pushed, to - pushed);
+            left.push (c.writeL + pushed, to - pushed);
+            right.push (c.writeR + pushed, to - pushed);
         }
         else
         {
-            runGentleLoop (e, s, c, from, to);
-            lineL.push (c.writeL + from, to - from);
-            lineR.push (c.writeR + from, to - from);
+            runGentleLoop (s, c, from, to);
+            left.push (c.writeL + from, to - from);
+            right.push (c.writeR + from, to - from);
         }
 
         from = to;

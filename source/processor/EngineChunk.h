@@ -2,7 +2,8 @@
 
 #include "Biquad.h"
 #include "LofiDegradation.h"
-#include "PluginProcessor.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // The engine runs a block in chunks of up to chunkSize samples. Each chunk goes through
 // two passes: the delay loop (read positions, taps, feedback writes and pushes), then the
@@ -12,13 +13,15 @@ namespace ferrovane::engine
 {
 constexpr int chunkSize = lofi::maxBlockLength;
 
+using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
 // A linear ramp across the block, evaluated per sample.
 struct BlockRamp
 {
     float start = 0.0f, step = 0.0f;
 
     BlockRamp() = default;
-    BlockRamp (FerrovaneAudioProcessor::LinearSmoother& smoother, int numSamples)
+    BlockRamp (LinearSmoother& smoother, int numSamples)
     {
         start = smoother.getCurrentValue();
         const float end = smoother.skip (numSamples);
@@ -74,9 +77,4 @@ struct Chunk
     bool restart[chunkSize];                 // the loop fell silent here: lines cleared
 };
 
-// Fills positionL/R, tapL/R from the lines and pushes the feedback; needs inL/R.
-void runDelayLoop (FerrovaneAudioProcessor& engine, const BlockSettings& settings, Chunk& chunk) noexcept;
-
-// Turns the taps into the wet signal and writes the mix to the outputs (outR may be null).
-void runWetChain (FerrovaneAudioProcessor& engine, const BlockSettings& settings, Chunk& chunk, float* outL, float* outR) noexcept;
 } // namespace ferrovane::engine

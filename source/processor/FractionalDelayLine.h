@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ferrovane
@@ -68,9 +69,14 @@ public:
     }
 
     // readAhead (delays[i], i) for each i below n: the taps of a run of samples, read
-    // before the run is pushed. The weights are worked out for the whole run first.
+    // before the run is pushed. The weights are worked out for the whole run first; while
+    // the delay stands still they are worked out once, and the taps are consecutive.
     void readAheadRun (const float* delays, float* out, int n) const noexcept
     {
+        if (n > 0 && std::all_of (delays + 1, delays + n, [first = delays[0]] (float d) { return std::equal_to<float>() (d, first); })
+            && readSteadyRun (delays[0], out, n))
+            return;
+
         for (int start = 0; start < n; start += maxRun)
         {
             const int count = std::min (maxRun, n - start);
@@ -113,6 +119,36 @@ public:
 
 private:
     static constexpr int maxRun = 64;
+
+    // readAheadRun for a run at one delay whose taps are all stored and lie in one stretch
+    // of the ring: the same weights and arithmetic on consecutive samples. False when the
+    // run does not qualify.
+    bool readSteadyRun (float delayInSamples, float* out, int n) const noexcept
+    {
+        int whole;
+        float frac, c[4];
+        weightsFor (delayInSamples, whole, frac, c);
+
+        // Sample i takes the four samples aged whole - 1 - i .. whole + 2 - i.
+        const auto first = (std::uint64_t) whole;
+        if (first < (std::uint64_t) n + 1 || first + 2 > pushedSinceClear)
+            return false;
+        const auto oldest = (writeIndex - (first + 2)) & mask;
+        if (oldest + (std::uint64_t) n + 3 > mask + 1)
+            return false;
+
+        // r[i - k] is tap k of sample i.
+        const float* r = ring.data() + oldest + 3;
+        if (std::equal_to<float>() (frac, 1.0f))
+        {
+            // A whole delay: the weights are 0, 1, 0, 0.
+            std::copy (r - 1, r - 1 + n, out);
+            return true;
+        }
+        for (int i = 0; i < n; ++i)
+            out[i] = r[i] * c[0] + frac * (r[i - 1] * c[1] + r[i - 2] * c[2] + r[i - 3] * c[3]);
+        return true;
+    }
 
     // Third-order Lagrange weights for a delay, kept within 1 .. the maximum delay (a NaN
     // reads at 1).

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "FastTanh.h"
-#include "PluginProcessor.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,15 @@
 // amount is gathered in a shape, so a block with a steady amount computes it once.
 namespace ferrovane::lofi
 {
-using State = FerrovaneAudioProcessor::LofiState;
+// One side's memory: the hold of the decimator (or LoFi+'s smoothing) and the DC blocker.
+struct State
+{
+    float holdPhase = 0.0f;
+    float holdFactor = 1.0f;
+    float heldSample = 0.0f;
+    float dcLastIn = 0.0f;
+    float dcLastOut = 0.0f;
+};
 
 // A fractional bit depth, resolved into the level counts of its two neighbouring whole
 // depths and the blend between them.

@@ -3,8 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "Biquad.h"
-#include "FractionalDelayLine.h"
+#include "DelayEngine.h"
 #include "GuardedParameterValue.h"
 
 #include <atomic>
@@ -12,7 +11,8 @@
 #include <vector>
 
 // The plug-in object: identity and buses, the seventeen host parameters, saved state,
-// the real-time delay engine with its meters and tempo tracking, and the preset library.
+// the preset library, and the real-time delay engine it drives (DelayEngine.h), whose
+// meters and host tempo it publishes to the window.
 //
 // Where the code lives:
 //   processor/PluginProcessor.cpp      construction, identity, buses
@@ -20,8 +20,8 @@
 //   processor/UndoHistory.cpp          the undo history, shared by host and window threads
 //   processor/ParameterLayout.cpp      the parameter layout and the fixed ID order
 //   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
-//   processor/EngineFrame.cpp          prepare, reset, the block frame, meters
-//   processor/DelayEngine.cpp          delay time, glide, feedback loop, wet chain, mix
+//   processor/AudioCallbacks.cpp       prepare and the blocks: parameters and host in, meters out
+//   processor/DelayEngine.h            the engine, its stages and their files
 //   presets/*.cpp                      user preset files, factory presets, locks, A/B
 class FerrovaneAudioProcessor : public juce::AudioProcessor,
                                 public juce::AudioProcessorValueTreeState::Listener
@@ -32,18 +32,6 @@ public:
         Factory = 0,
         User = 1
     };
-
-    struct LofiState
-    {
-        float holdPhase = 0.0f;
-        float holdFactor = 1.0f;
-        float heldSample = 0.0f;
-        float dcLastIn = 0.0f;
-        float dcLastOut = 0.0f;
-    };
-
-    using DelayLine = ferrovane::FractionalDelayLine;
-    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     FerrovaneAudioProcessor();
     ~FerrovaneAudioProcessor() override;
@@ -78,8 +66,9 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static const juce::StringArray& getAllParamIDs();
 
-    // Engine helpers (EngineFrame.cpp)
+    // The engine (AudioCallbacks.cpp): clears the echoes in flight; read-only views.
     void hardResetDelayAndLoopState();
+    const ferrovane::DelayEngine& getEngine() const noexcept { return engine; }
 
     //==============================================================================
     // Preset library (presets/)
@@ -138,46 +127,13 @@ public:
     juce::StringArray factoryPresetNames;
 
     //==============================================================================
-    // Engine state: written by prepareToPlay and the audio thread only.
-    double currentSampleRate = 44100.0;
-    int delayBufferSamples = 1;
-    // One line per side: its taps are both the repeats and the feedback.
-    std::unique_ptr<DelayLine> wetDelayL, wetDelayR;
-    LinearSmoother delayTimeSmootherL { 0.0f }, delayTimeSmootherR { 0.0f };
-    float readPositionL = 1.0f, readPositionR = 1.0f;
-    int wetFadeRemaining = 0, wetFadeLength = 0;
-    float lastTargetPositionL = 1.0f, lastTargetPositionR = 1.0f;
-    LinearSmoother outputGainSmoother { 0.0f }, mixSmoother { 0.0f }, lofiAmountSmoother { 0.0f };
-    ferrovane::BiquadCoefficients highPassCoefficients, lowPassCoefficients; // one set per pair
-    ferrovane::Biquad highPassL, highPassR, lowPassL, lowPassR;
-    float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
-    LofiState lofiStateL, lofiStateR;
-    float airShelfStateL = 0.0f, airShelfStateR = 0.0f;
-    float wowPhase = 0.0f, wowNoiseL = 0.0f, wowNoiseR = 0.0f;
-    juce::uint32 noiseSeed = 0x12345678u;
-    float zN_L = 0.0f, zN_R = 0.0f;
-    float duckEnvelope = 0.0f, duckAttackCoef = 0.0f, duckReleaseCoef = 0.0f;
-
-    // Published to the editor.
+    // Published to the window by the audio thread (the meters, the host's tempo), and the
+    // time mode's bookkeeping for parameterChanged.
     std::atomic<double> hostBpm { 120.0 };
     std::atomic<float> inputMeterDb { -100.0f }, outputMeterDb { -100.0f };
     std::atomic<int> inputClipHold { 0 }, outputClipHold { 0 };
-
-    float inputPeakHold = 0.0f, outputPeakHold = 0.0f;
-    float meterDecay = 1.0f;
-    int clipHoldSamples = 0;
-    int fadeInRemaining = 0, fadeInLength = 0;
-    bool lastPowerOn = true;
-    bool fadeInPending = false;
-    bool wasPlaying = false, firstBlockSeen = false;
     std::atomic<bool> timeModeChangeInProgress { false };
     std::atomic<int> lastTimeModeIndex { 0 };
-    float feedbackLowpassCoef = 0.0f, feedbackLowpassL = 0.0f, feedbackLowpassR = 0.0f;
-    float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
-    int loopSilentSamples = 0, loopSilenceLimit = 0;
-    bool loopSilenced = false;
-    bool loopRanAway = false; // the previous block ran the loop above 100 %
-    float loopSilenceThreshold = 1.0e-5f;
 
     // A/B compare (presets/ABCompare.cpp)
     juce::CriticalSection abLock;
@@ -210,28 +166,17 @@ private:
         ferrovane::GuardedParameterValue duck;
     };
 
-    struct DelayTargets
-    {
-        int mode = 0;            // 0 HOST, 1 ms
-        float positionL = 1.0f;  // samples
-        float positionR = 1.0f;
-    };
-
     static BusesProperties makeBusesProperties();
     void cacheRawParameters();
     void warmUpParameterListeners();
-    DelayTargets computeDelayTargets();
-    void startFadeIn();
-    void clearMeters();
-    void updateMeters (const juce::AudioBuffer<float>& buffer, float inputPeak, int numSamples);
-    void applyFadeIn (juce::AudioBuffer<float>& buffer, int numSamples);
-    void updateHostTempoAndTransport();
-    void processDelay (juce::AudioBuffer<float>& buffer, int numSamples);
-    void updateFilterCoefficients (float highPassHz, float lowPassHz);
+    ferrovane::DelayEngine::Parameters readParameters() noexcept;
+    ferrovane::DelayEngine::Host readHost (bool followPlayHead) noexcept;
+    void publishMeters() noexcept;
     void runTimeModeConversion (float newValue);
     void runLinkCoupling (float newValue);
 
     RawParameters raw;
+    ferrovane::DelayEngine engine;
     juce::RangedAudioParameter* timeParameter = nullptr;
     juce::RangedAudioParameter* hpfParameter = nullptr;
     juce::RangedAudioParameter* lpfParameter = nullptr;

@@ -1,4 +1,6 @@
-#include "EngineChunk.h"
+#include "WetChain.h"
+
+#include "FilterDesign.h"
 
 #include "AudioMath.h"
 #include "EngineNoise.h"
@@ -45,14 +47,72 @@ void softClip (float* x, int n) noexcept
         x[i] = (x[i] - softClipOffset) * softClipScale;
 }
 
+} // namespace
+
+void WetChain::prepare (double rate) noexcept
+{
+    sampleRate = rate;
+
+    // Each filter pair shares one coefficient set, updated in place by the audio thread.
+    highPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (20.0, rate));
+    lowPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::lowPassCoefficients (std::min (std::max (rate / 2.0 - 10.0, 20.0), 20000.0), rate));
+    lastHighPassHz = lastLowPassHz = -1.0f;
+
+    duckAttackCoef = (float) (1.0 - std::exp (-1.0 / (0.005 * rate)));
+    duckReleaseCoef = (float) (1.0 - std::exp (-1.0 / (0.2 * rate)));
+    reset();
+}
+
+void WetChain::reset() noexcept
+{
+    for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
+        filter->reset();
+    lofiStateL = lofiStateR = lofi::State {};
+    airShelfStateL = airShelfStateR = 0.0f;
+    duckEnvelope = 0.0f;
+}
+
+void WetChain::updateFilters (float highPassHz, float lowPassHz) noexcept
+{
+    const float sr = (float) sampleRate;
+    const float maxHz = std::max (sr / 2.0f - 10.0f, 20.0f);
+
+    if (highPassHz > 0.0f)
+    {
+        const float c = highPassHz < 20.0f ? 20.0f : std::min (highPassHz, maxHz);
+        if (std::abs (c - lastHighPassHz) >= 2.0f)
+        {
+            lastHighPassHz = c;
+            highPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (c, sr));
+        }
+    }
+
+    if (lowPassHz > 0.0f)
+    {
+        const float c = lowPassHz < 20.0f ? 20.0f : std::min (lowPassHz, maxHz);
+        if (std::abs (c - lastLowPassHz) >= 2.0f)
+        {
+            lastLowPassHz = c;
+            lowPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::lowPassCoefficients (c, sr));
+        }
+    }
+}
+
+void WetChain::endBlock() noexcept
+{
+    airShelfStateL = finiteOrZero (airShelfStateL);
+    airShelfStateR = finiteOrZero (airShelfStateR);
+    duckEnvelope = finiteOrZero (duckEnvelope);
+}
+
 // The recursive steps before the LoFi stage in one loop, so they run alongside each other:
 // the high- and low-pass filters on the taps, and the duck's envelope of the input.
 template <bool highPassOn, bool lowPassOn, bool duckOn>
-void filterAndFollow (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
 {
-    auto hpL = e.highPassL, hpR = e.highPassR, lpL = e.lowPassL, lpR = e.lowPassR;
-    float envelope = e.duckEnvelope;
-    const float attack = e.duckAttackCoef, release = e.duckReleaseCoef;
+    auto hpL = highPassL, hpR = highPassR, lpL = lowPassL, lpR = lowPassR;
+    float envelope = duckEnvelope;
+    const float attack = duckAttackCoef, release = duckReleaseCoef;
     const auto highPass = s.highPass, lowPass = s.lowPass;
 
     for (int i = 0; i < c.length; ++i)
@@ -75,31 +135,32 @@ void filterAndFollow (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk&
         }
     }
 
-    e.highPassL = hpL;
-    e.highPassR = hpR;
-    e.lowPassL = lpL;
-    e.lowPassR = lpR;
-    e.duckEnvelope = envelope;
+    highPassL = hpL;
+    highPassR = hpR;
+    lowPassL = lpL;
+    lowPassR = lpR;
+    duckEnvelope = envelope;
 }
 
-void filterAndFollow (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
 {
-    using Pass = void (*) (FerrovaneAudioProcessor&, const BlockSettings&, Chunk&, float*) noexcept;
+    using Pass = void (WetChain::*) (const BlockSettings&, Chunk&, float*) noexcept;
     static constexpr Pass passes[8] = {
-        filterAndFollow<false, false, false>, filterAndFollow<false, false, true>,
-        filterAndFollow<false, true, false>,  filterAndFollow<false, true, true>,
-        filterAndFollow<true, false, false>,  filterAndFollow<true, false, true>,
-        filterAndFollow<true, true, false>,   filterAndFollow<true, true, true>,
+        &WetChain::filterAndFollow<false, false, false>, &WetChain::filterAndFollow<false, false, true>,
+        &WetChain::filterAndFollow<false, true, false>,  &WetChain::filterAndFollow<false, true, true>,
+        &WetChain::filterAndFollow<true, false, false>,  &WetChain::filterAndFollow<true, false, true>,
+        &WetChain::filterAndFollow<true, true, false>,   &WetChain::filterAndFollow<true, true, true>,
     };
-    passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)] (e, s, c, envelopes);
+    (this->*passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, envelopes);
 }
 
 // The recursive steps after the LoFi stage in one loop: LoFi's DC blockers (when the
-// block's LoFi pass left them), the width, the duck's gain, the air shelf and the fade.
-template <bool finishLofi>
-void shapeWet (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
+// block's LoFi pass left them), the width, the duck's gain (when it is on: otherwise 1),
+// the air shelf and the fade.
+template <bool finishLofi, bool duckOn>
+void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
 {
-    float shelfL = e.airShelfStateL, shelfR = e.airShelfStateR;
+    float shelfL = airShelfStateL, shelfR = airShelfStateR;
     for (int i = 0; i < c.length; ++i)
     {
         float left = c.tapL[i], right = c.tapR[i];
@@ -108,8 +169,13 @@ void shapeWet (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lof
 
         const float mid = 0.5f * (left + right);
         const float side = 0.5f * (left - right) * s.width;
-        left = (mid + side) * duckGain[i];
-        right = (mid - side) * duckGain[i];
+        left = mid + side;
+        right = mid - side;
+        if constexpr (duckOn)
+        {
+            left *= duckGain[i];
+            right *= duckGain[i];
+        }
 
         // A gentle lift of the top end.
         shelfL += (left - shelfL) * s.shelfCoef;
@@ -120,23 +186,23 @@ void shapeWet (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lof
         c.tapL[i] = left * c.fade[i];
         c.tapR[i] = right * c.fade[i];
     }
-    e.airShelfStateL = shelfL;
-    e.airShelfStateR = shelfR;
+    airShelfStateL = shelfL;
+    airShelfStateR = shelfR;
 
     if constexpr (finishLofi)
-        lofiPass.end (e.lofiStateL, e.lofiStateR);
+        lofiPass.end (lofiStateL, lofiStateR);
 }
 
 // LoFi or LoFi+ up to its DC blockers, over the whole chunk while the amount stands still.
 // While the amount moves, the shape follows it sample by sample and the stage runs whole.
-void degrade (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept
+void WetChain::degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept
 {
     if (s.lofiRamp.isSteady())
     {
         if (s.lofiPlus)
-            lofi::prepareLofiPlusBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
+            lofi::prepareLofiPlusBlock (lofiStateL, lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
         else
-            lofi::prepareLofiBlock (e.lofiStateL, e.lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
+            lofi::prepareLofiBlock (lofiStateL, lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
         return;
     }
 
@@ -144,14 +210,12 @@ void degrade (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, lofi
     {
         const auto shape = lofi::makeShape (s.lofiRamp.at (c.start + i));
         if (s.lofiPlus)
-            lofi::applyLofiPlus (e.lofiStateL, e.lofiStateR, c.tapL[i], c.tapR[i], shape);
+            lofi::applyLofiPlus (lofiStateL, lofiStateR, c.tapL[i], c.tapR[i], shape);
         else
-            lofi::applyLofi (e.lofiStateL, e.lofiStateR, c.tapL[i], c.tapR[i], shape);
+            lofi::applyLofi (lofiStateL, lofiStateR, c.tapL[i], c.tapR[i], shape);
     }
 }
-} // namespace
-
-void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, float* outL, float* outR) noexcept
+void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* outR, juce::uint32& noiseSeed) noexcept
 {
     const int n = c.length;
     float* wetL = c.tapL;
@@ -159,28 +223,28 @@ void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, 
 
     // The duck's gain, 10^(-18 envelope / 20), from the envelope of the input.
     float duckGain[chunkSize];
-    filterAndFollow (e, s, c, duckGain);
-    sanitise (wetL, n);
-    sanitise (wetR, n);
+    filterAndFollow (s, c, duckGain);
+    if (s.highPassOn || s.lowPassOn)
+    {
+        // The taps arrive finite and within bounds; the filters may take them out.
+        sanitise (wetL, n);
+        sanitise (wetR, n);
+    }
     if (s.duck)
     {
         for (int i = 0; i < n; ++i)
             duckGain[i] *= s.duckExponent;
         fastExpBlock (duckGain, n);
     }
-    else
-    {
-        std::fill (duckGain, duckGain + n, 1.0f);
-    }
 
     lofi::BlockPass lofiPass;
     if (s.lofi)
-        degrade (e, s, c, lofiPass);
+        degrade (s, c, lofiPass);
 
-    if (lofiPass.needsFinish())
-        shapeWet<true> (e, s, c, lofiPass, duckGain);
-    else
-        shapeWet<false> (e, s, c, lofiPass, duckGain);
+    using Shaper = void (WetChain::*) (const BlockSettings&, Chunk&, lofi::BlockPass&, const float*) noexcept;
+    static constexpr Shaper shapers[4] = { &WetChain::shapeWet<false, false>, &WetChain::shapeWet<false, true>,
+                                           &WetChain::shapeWet<true, false>, &WetChain::shapeWet<true, true> };
+    (this->*shapers[(lofiPass.needsFinish() ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, lofiPass, duckGain);
 
     softClip (wetL, n);
     softClip (wetR, n);
@@ -188,7 +252,7 @@ void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, 
     if (s.offline)
     {
         // Offline, the wet carries a faint high-passed noise (the first difference of white noise).
-        juce::uint32 seed = e.noiseSeed;
+        juce::uint32 seed = noiseSeed;
         for (int i = 0; i < n; ++i)
         {
             const auto a = noise::xorshift (seed);
@@ -196,18 +260,25 @@ void runWetChain (FerrovaneAudioProcessor& e, const BlockSettings& s, Chunk& c, 
             seed = b;
             const float nL = noise::bipolarFromBits (a);
             const float nR = noise::bipolarFromBits (b);
-            wetL[i] += (nL - e.zN_L) * 3.0e-8f;
-            wetR[i] += (nR - e.zN_R) * 3.0e-8f;
-            e.zN_L = nL;
-            e.zN_R = nR;
+            wetL[i] += (nL - offlineNoiseL) * 3.0e-8f;
+            wetR[i] += (nR - offlineNoiseR) * 3.0e-8f;
+            offlineNoiseL = nL;
+            offlineNoiseR = nR;
         }
-        e.noiseSeed = seed;
+        noiseSeed = seed;
     }
 
     float dry[chunkSize], wet[chunkSize];
     if (s.mixRamp.isSteady())
     {
-        equalPowerGains (s.mixRamp.start, dry[0], wet[0]);
+        const auto& gains = mixGainsFor.get (s.mixRamp.start, [] (float mix)
+                                             {
+                                                 MixGains g;
+                                                 equalPowerGains (mix, g.dry, g.wet);
+                                                 return g;
+                                             });
+        dry[0] = gains.dry;
+        wet[0] = gains.wet;
         std::fill (dry + 1, dry + n, dry[0]);
         std::fill (wet + 1, wet + n, wet[0]);
     }

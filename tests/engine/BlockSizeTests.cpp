@@ -70,7 +70,7 @@ Stereo renderInBlocks (const BlockSizeCase& c, int blockSize, const Stereo& inpu
         const auto out = rig.render (part);
         std::copy (out.left.begin(), out.left.end(), output.left.begin() + (std::ptrdiff_t) start);
         std::copy (out.right.begin(), out.right.end(), output.right.begin() + (std::ptrdiff_t) start);
-        fellSilent = fellSilent || rig.processor.loopSilenced;
+        fellSilent = fellSilent || rig.processor.getEngine().isLoopSilenced();
     }
     return output;
 }

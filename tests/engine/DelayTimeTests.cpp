@@ -191,7 +191,7 @@ TEST (DelayTime, ATempoChangeFadesTheRepeatsOnce)
                 EXPECT_EQ (findDips (out.right, steadyLevel), dips);
 
                 // The glide (2 samples per sample) is over well within the second.
-                EXPECT_NEAR (rig.processor.readPositionL, 60.0 / bpm * sr, 0.01);
+                EXPECT_NEAR (rig.processor.getEngine().delayLoop().readPosition (0), 60.0 / bpm * sr, 0.01);
                 EXPECT_NEAR (out.left.back(), steadyLevel, 1.0e-6f);
             }
         }

@@ -93,7 +93,7 @@ Stereo sine (size_t length, double sampleRate, double hz, float amplitude)
     return s;
 }
 
-std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, int capacity)
+std::vector<float> delayLineContents (const ferrovane::FractionalDelayLine& line, int capacity)
 {
     // At a whole delay the third-order interpolation weights are 0, 1, 0, 0, so each
     // read returns one stored sample exactly.

@@ -62,7 +62,7 @@ Stereo click (size_t length, size_t at, float left, float right);
 Stereo sine (size_t length, double sampleRate, double hz, float amplitude);
 
 // Every stored sample of a delay line, read back without moving it.
-std::vector<float> delayLineContents (FerrovaneAudioProcessor::DelayLine& line, int capacity);
+std::vector<float> delayLineContents (const ferrovane::FractionalDelayLine& line, int capacity);
 
 constexpr double testRates[] = { 44100.0, 48000.0 };
 } // namespace engine_test

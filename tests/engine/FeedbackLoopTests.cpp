@@ -96,9 +96,9 @@ TEST (FeedbackLoop, RunawayStaysBoundedNearTheLimiterLevel)
             EXPECT_GT (rms (*side, side->size() - (size_t) sr, (size_t) sr), 0.2) << "still oscillating after 10 s";
         }
 
-        const int capacity = rig.processor.delayBufferSamples;
+        const int capacity = rig.processor.getEngine().delayLoop().capacity();
         const int period = rig.samplesFromMs (300.0);
-        for (auto* line : { rig.processor.wetDelayL.get(), rig.processor.wetDelayR.get() })
+        for (auto* line : { rig.processor.getEngine().delayLoop().line (0), rig.processor.getEngine().delayLoop().line (1) })
         {
             const auto stored = delayLineContents (*line, capacity);
             const float lastRoundTrip = peak (stored, 0, (size_t) (2 * period));
@@ -121,20 +121,20 @@ TEST (FeedbackLoop, ASilentLoopIsClearedInsteadOfRevived)
         rig.render (click ((size_t) (4.0 * sr), 0, 0.01f, 0.01f)); // 40 repeats: far below 1e-5
 
         auto& p = rig.processor;
-        auto lines = { p.wetDelayL.get(), p.wetDelayR.get() };
+        auto lines = { p.getEngine().delayLoop().line (0), p.getEngine().delayLoop().line (1) };
         for (auto* line : lines)
-            ASSERT_FALSE (allZero (delayLineContents (*line, p.delayBufferSamples)));
+            ASSERT_FALSE (allZero (delayLineContents (*line, p.getEngine().delayLoop().capacity())));
 
         rig.set ("feedback", 1.1f);
 
         // Silence counts once nothing is left in flight: the read position plus 50 ms.
         const int limit = rig.samplesFromMs (50.0) + rig.samplesFromMs (100.0);
         rig.renderSilence ((size_t) (limit - 64));
-        EXPECT_FALSE (p.loopSilenced);
+        EXPECT_FALSE (p.getEngine().isLoopSilenced());
         rig.renderSilence (128);
-        EXPECT_TRUE (p.loopSilenced);
+        EXPECT_TRUE (p.getEngine().isLoopSilenced());
         for (auto* line : lines)
-            EXPECT_TRUE (allZero (delayLineContents (*line, p.delayBufferSamples)));
+            EXPECT_TRUE (allZero (delayLineContents (*line, p.getEngine().delayLoop().capacity())));
 
         const auto after = rig.renderSilence ((size_t) (10.0 * sr));
         EXPECT_EQ (peak (after.left, 0, after.size()), 0.0f);
@@ -152,7 +152,7 @@ TEST (FeedbackLoop, AnIsolatedClickAboveUnityStillRepeats)
         setRepeatsEvery (rig, 500.0, 1.05f, false);
         rig.prepare();
         rig.renderSilence ((size_t) sr); // the detector has emptied the loop by now
-        ASSERT_TRUE (rig.processor.loopSilenced);
+        ASSERT_TRUE (rig.processor.getEngine().isLoopSilenced());
 
         const int period = rig.samplesFromMs (500.0);
         const auto out = rig.render (click ((size_t) (3 * period + 1000), 0, 0.1f, 0.1f));
@@ -163,7 +163,7 @@ TEST (FeedbackLoop, AnIsolatedClickAboveUnityStillRepeats)
             EXPECT_GT (repeat, 0.5f) << "repeat " << k;
             EXPECT_GT (repeat, 0.9f * peak (out.left, (size_t) (k * period - 2000), 4000)) << "and it is where it belongs";
         }
-        EXPECT_FALSE (rig.processor.loopSilenced);
+        EXPECT_FALSE (rig.processor.getEngine().isLoopSilenced());
     }
 }
 

@@ -9,7 +9,7 @@
 namespace
 {
 using namespace ferrovane;
-using State = FerrovaneAudioProcessor::LofiState;
+using State = ferrovane::lofi::State;
 
 // Noise with runs of exact silence (where the stages reset) and a tiny tail (where they
 // decide between silence and signal).

@@ -191,13 +191,15 @@ TEST (Robustness, NoSubnormalsInALongDecayingTail)
         EXPECT_EQ (subnormals, 0u);
 
         auto& p = rig.processor;
-        for (auto* line : { p.wetDelayL.get(), p.wetDelayR.get() })
+        for (auto* line : { p.getEngine().delayLoop().line (0), p.getEngine().delayLoop().line (1) })
         {
-            const auto stored = delayLineContents (*line, p.delayBufferSamples);
+            const auto stored = delayLineContents (*line, p.getEngine().delayLoop().capacity());
             EXPECT_EQ (std::count_if (stored.begin(), stored.end(), isSubnormal), 0);
             EXPECT_LT (peak (stored, 0, stored.size()), 1.0e-30f) << "the tail has ended";
         }
-        for (float state : { p.feedbackLowpassL, p.feedbackLowpassR, p.airShelfStateL, p.airShelfStateR, p.duckEnvelope })
+        for (float state : { p.getEngine().delayLoop().feedbackFilterState (0), p.getEngine().delayLoop().feedbackFilterState (1),
+                             p.getEngine().wetChain().airShelfState (0), p.getEngine().wetChain().airShelfState (1),
+                             p.getEngine().wetChain().duckLevel() })
             EXPECT_FALSE (isSubnormal (state));
     }
 }

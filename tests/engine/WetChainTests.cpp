@@ -111,19 +111,19 @@ TEST (WetChain, AFilterMovedByLessThanTwoHertzKeepsItsCoefficients)
     auto& p = rig.processor;
     auto designedFor = [] (double hz)
     { return ferrovane::BiquadCoefficients::fromDesign (ferrovane::highPassCoefficients (hz, 48000.0)); };
-    const auto before = p.highPassCoefficients;
-    EXPECT_EQ (before, designedFor (p.lastHighPassHz));
+    const auto before = p.getEngine().wetChain().highPass();
+    EXPECT_EQ (before, designedFor (p.getEngine().wetChain().highPassHz()));
 
     const float slightlyUp = (float) (std::log (632.46 + 1.5) / std::log (1000.0) - std::log (20.0) / std::log (1000.0));
     rig.set ("hpf", slightlyUp);
     rig.renderSilence (512);
-    EXPECT_EQ (p.highPassCoefficients, before);
+    EXPECT_EQ (p.getEngine().wetChain().highPass(), before);
 
     rig.set ("hpf", 0.6f);
     rig.renderSilence (512);
-    EXPECT_NE (p.highPassCoefficients, before);
-    EXPECT_NEAR (p.lastHighPassHz, filterHz (0.6f), 0.01);
-    EXPECT_EQ (p.highPassCoefficients, designedFor (p.lastHighPassHz));
+    EXPECT_NE (p.getEngine().wetChain().highPass(), before);
+    EXPECT_NEAR (p.getEngine().wetChain().highPassHz(), filterHz (0.6f), 0.01);
+    EXPECT_EQ (p.getEngine().wetChain().highPass(), designedFor (p.getEngine().wetChain().highPassHz()));
 }
 
 //==============================================================================

@@ -344,7 +344,7 @@ TEST_P (SampleRates, PrepareAndProcessSafely)
     FerrovaneAudioProcessor processor;
     ASSERT_TRUE (useLayout (processor, 2, 2));
     processor.prepareToPlay (c.rate, 256);
-    EXPECT_EQ (processor.currentSampleRate, c.expectedRate) << c.what;
+    EXPECT_EQ (processor.getEngine().getSampleRate(), c.expectedRate) << c.what;
 
     setPlain (processor, "feedback", 1.1f);
     setPlain (processor, "lofiOn", 1.0f);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "EngineChunk.h"
+#include "FractionalDelayLine.h"
+
+#include <cmath>
+#include <memory>
+
+namespace ferrovane::engine
+{
+// The delay loop: one line per side (its taps are both the repeats and the feedback), the
+// read positions gliding to the delay time with wow and flutter, the feedback one-pole
+// below 100 % and, above, the DC blocker, tanh limiter and silence detector, and the wet
+// fade after a jump of the note value.
+class DelayLoop
+{
+public:
+    using Line = FractionalDelayLine;
+
+    // Allocates and pages in the lines (not for the audio thread); the read positions
+    // start on the given delays, so the first echo lands where it belongs.
+    void prepare (double sampleRate, float positionL, float positionR);
+    // The samples each line holds at a rate: a little over ten seconds.
+    static int capacityFor (double sampleRate) noexcept { return (int) std::ceil (sampleRate * 10.05) + 8; }
+    void release() noexcept;
+    // Empties the loop: lines, filters, limiter and detector; the positions settle on the
+    // current delay time.
+    void reset() noexcept;
+
+    bool isPrepared() const noexcept { return lineL != nullptr && lineR != nullptr; }
+
+    // The longest read position the lines hold.
+    float maxPosition() const noexcept { return (float) (lineCapacity - 4); }
+
+    // The delay this block glides towards; offline it is taken at once. In the HOST mode a
+    // jump of the note value mutes the wet briefly while the read position races there.
+    void setTargets (float positionL, float positionR, bool offline, bool hostMode) noexcept;
+
+    // Fills positionL/R, tapL/R and fade from the lines and pushes the feedback; needs
+    // inL/R. The wow's noise draws on the engine's generator.
+    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed) noexcept;
+
+    // After the block's last chunk: the recursive states are kept finite.
+    void endBlock() noexcept;
+
+    // Read-only views for the engine's owner and its tests.
+    bool isSilenced() const noexcept { return loopSilenced; }
+    int capacity() const noexcept { return lineCapacity; }
+    const Line* line (int side) const noexcept { return side == 0 ? lineL.get() : lineR.get(); }
+    float readPosition (int side) const noexcept { return side == 0 ? readPositionL : readPositionR; }
+    float feedbackFilterState (int side) const noexcept { return side == 0 ? feedbackLowpassL : feedbackLowpassR; }
+
+private:
+    template <bool modulated>
+    void glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept;
+    void wowSines (const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept;
+    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
+    void runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
+
+    int lineCapacity = 1;
+    std::unique_ptr<Line> lineL, lineR;
+    LinearSmoother delayTimeSmootherL { 0.0f }, delayTimeSmootherR { 0.0f };
+    float readPositionL = 1.0f, readPositionR = 1.0f;
+    float lastTargetPositionL = 1.0f, lastTargetPositionR = 1.0f;
+    int wetFadeRemaining = 0, wetFadeLength = 0;
+    float wowPhase = 0.0f, wowNoiseL = 0.0f, wowNoiseR = 0.0f;
+    float feedbackLowpassCoef = 0.0f, feedbackLowpassL = 0.0f, feedbackLowpassR = 0.0f;
+    float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
+    int loopSilentSamples = 0, loopSilenceLimit = 0;
+    bool loopSilenced = false;
+    bool loopRanAway = false; // the previous block ran the loop above 100 %
+    float loopSilenceThreshold = 1.0e-5f;
+};
+} // namespace ferrovane::engine
