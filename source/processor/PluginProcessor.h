@@ -6,6 +6,7 @@
 #include "Biquad.h"
 #include "FractionalDelayLine.h"
 #include "GuardedParameterValue.h"
+#include "presets/PresetLibrary.h"
 
 #include <atomic>
 #include <memory>
@@ -22,16 +23,16 @@
 //   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
 //   processor/EngineFrame.cpp          prepare, reset, the block frame, meters
 //   processor/DelayEngine.cpp          delay time, glide, feedback loop, wet chain, mix
-//   presets/*.cpp                      user preset files, factory presets, locks, A/B
+//   processor/PresetForwarding.cpp     the preset operations, forwarded to the preset library
+//   presets/PresetLibrary.h            user preset files, factory presets, locks, A/B
 class FerrovaneAudioProcessor : public juce::AudioProcessor,
-                                public juce::AudioProcessorValueTreeState::Listener
+                                public juce::AudioProcessorValueTreeState::Listener,
+                                private ferrovane::PresetLibraryHost
 {
 public:
-    enum PresetCategory : int
-    {
-        Factory = 0,
-        User = 1
-    };
+    using PresetCategory = ferrovane::PresetLibrary::PresetCategory;
+    static constexpr PresetCategory Factory = PresetCategory::Factory;
+    static constexpr PresetCategory User = PresetCategory::User;
 
     struct LofiState
     {
@@ -82,7 +83,11 @@ public:
     void hardResetDelayAndLoopState();
 
     //==============================================================================
-    // Preset library (presets/)
+    // Preset library (presets/PresetLibrary.h): the library owns the current preset, its
+    // locks and A/B; these forward to it (processor/PresetForwarding.cpp).
+    ferrovane::PresetLibrary& presets() noexcept { return presetLibrary; }
+    const ferrovane::PresetLibrary& presets() const noexcept { return presetLibrary; }
+
     static juce::String sanitizePresetName (juce::String name);
     juce::File getPresetFolderInternal() const;
     juce::File getUserPresetFileForName (juce::String name) const;
@@ -101,15 +106,21 @@ public:
 
     void presetPrev();
     void presetNext();
-    void captureABSlotNoLock (std::vector<float>& slot);
     void abToggle();
+
+    // While silenced, parameter changes run no side effects and do not mark the preset
+    // modified: preset loads, A/B switches and the listeners' warm-up. Returns the previous
+    // setting.
+    bool silenceParameterSideEffects (bool silenced) noexcept override;
+    bool areParameterSideEffectsSilenced() const noexcept { return loadingPreset.load(); }
 
     //==============================================================================
     // Undo history (processor/UndoHistory.cpp). A host may restore or save state on its own
     // thread while the window polls and uses the history on the message thread: every use
     // of the undo manager outside the parameter tree's own goes through these, under
-    // undoLock (taken after presetLock, never on the audio thread). That includes the
-    // window's knobs and switches, which open their steps here (editor/UndoableAttachments.h).
+    // undoLock (taken after the preset library's lock, never on the audio thread). That
+    // includes the window's knobs and switches, which open their steps here
+    // (editor/UndoableAttachments.h).
     // The tree records parameter changes into the history itself, on the message thread's
     // timer and inside copyState and replaceState, always under its own lock, which the
     // host's save and restore hold as well.
@@ -126,16 +137,7 @@ public:
     std::atomic<bool> restoringState { false };
     juce::AudioProcessorValueTreeState apvts;
 
-    juce::CriticalSection presetLock;
-    juce::String currentPresetName { "Default" };
-    int currentPresetCategory = PresetCategory::Factory;
-    mutable juce::CriticalSection presetErrorLock;
-    juce::String lastPresetError;
-    std::atomic<bool> presetModified { false };
-    std::atomic<bool> loadingPreset { false };
     std::atomic<bool> linkUpdateInProgress { false };
-    std::atomic<bool> lockMix { false }, lockStereoWidth { false }, lockDuck { false };
-    juce::StringArray factoryPresetNames;
 
     //==============================================================================
     // Engine state: written by prepareToPlay and the audio thread only.
@@ -178,13 +180,6 @@ public:
     bool loopSilenced = false;
     bool loopRanAway = false; // the previous block ran the loop above 100 %
     float loopSilenceThreshold = 1.0e-5f;
-
-    // A/B compare (presets/ABCompare.cpp)
-    juce::CriticalSection abLock;
-    juce::StringArray abParamIds;
-    std::vector<float> abSlotA, abSlotB;
-    std::atomic<int> abActiveSlot { 0 };
-    bool abInitialised = false;
 
 private:
     // Parameter tree raw values, looked up once so the audio thread never searches by name,
@@ -231,10 +226,18 @@ private:
     void runTimeModeConversion (float newValue);
     void runLinkCoupling (float newValue);
 
+    // The preset library's view of the plug-in (processor/PresetForwarding.cpp).
+    juce::ValueTree copyParameterState() override;
+    void replaceParameterState (const juce::ValueTree& state, StateSource source) override;
+    void parameterValuesApplied() override;
+
     RawParameters raw;
     juce::RangedAudioParameter* timeParameter = nullptr;
     juce::RangedAudioParameter* hpfParameter = nullptr;
     juce::RangedAudioParameter* lpfParameter = nullptr;
+
+    std::atomic<bool> loadingPreset { false }; // parameter side effects silenced
+    ferrovane::PresetLibrary presetLibrary { *this, apvts, getAllParamIDs() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessor)
 };

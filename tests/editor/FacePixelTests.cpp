@@ -2,6 +2,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
+#include "presets/PresetLibraryTestAccess.h"
 #include "processor/ParameterIds.h"
 
 // What the face paints, read back from pixels: each test compares two renders of the same
@@ -97,9 +98,9 @@ TEST_F (FacePixelTest, ActiveAbLetterIsLit)
     const Rect aSide = ab.withWidth (ab.getWidth() / 3);
     const Rect bSide = ab.withTrimmedLeft (2 * ab.getWidth() / 3);
 
-    processor->abActiveSlot = 0;
+    ferrovane::PresetLibraryTestAccess::setActiveABSlot (processor->presets(), 0);
     const auto slotA = render();
-    processor->abActiveSlot = 1;
+    ferrovane::PresetLibraryTestAccess::setActiveABSlot (processor->presets(), 1);
     const auto slotB = render();
 
     // The letters are a few pixels tall at this size: lit, each third gains a couple of levels.
