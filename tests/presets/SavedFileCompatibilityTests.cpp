@@ -51,6 +51,13 @@ protected:
         EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
         return bytes;
     }
+
+    // A state blob's XML text, after its eight bytes of header.
+    static juce::String textOf (const juce::MemoryBlock& blob)
+    {
+        return blob.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 8)
+                                  : juce::String();
+    }
 };
 } // namespace
 
@@ -81,7 +88,7 @@ TEST_F (SavedFiles, AHostStateFromAnEarlierBuildRestoresTheSameAndSavesTheSameBy
 
     juce::MemoryBlock again;
     processor->getStateInformation (again);
-    EXPECT_EQ (again, saved);
+    EXPECT_EQ (again, saved) << "written:\n" << textOf (again) << "\nsaved before:\n" << textOf (saved);
 }
 
 TEST_F (SavedFiles, AUserPresetFileFromAnEarlierBuildLoadsTheSameAndSavesTheSameBytes)
@@ -99,5 +106,6 @@ TEST_F (SavedFiles, AUserPresetFileFromAnEarlierBuildLoadsTheSameAndSavesTheSame
 
     const auto copy = home.getChildFile ("copy.xml");
     ASSERT_TRUE (processor->savePresetToFile (copy));
-    EXPECT_EQ (bytesOf (copy), bytesOf (original));
+    EXPECT_EQ (bytesOf (copy), bytesOf (original)) << "written:\n" << copy.loadFileAsString() << "\nsaved before:\n"
+                                                 << original.loadFileAsString();
 }
