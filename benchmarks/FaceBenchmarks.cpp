@@ -28,7 +28,7 @@ struct Window
         processor = std::make_unique<FerrovaneAudioProcessor>();
         if (auto* lofiOn = processor->apvts.getParameter ("lofiOn"))
             lofiOn->setValueNotifyingHost (1.0f);
-        processor->presetModified = true;
+        processor->presets().setModified (true);
         editor.reset (dynamic_cast<FerrovaneAudioProcessorEditor*> (processor->createEditor()));
         editor->setSize (960, 523);
         editor->onLoopRepaint = [this] (juce::Rectangle<int>) { ++repaints; };

@@ -1,4 +1,4 @@
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 #include "processor/ParameterIds.h"
 
 #include "presets/PresetParameterAccess.h"
@@ -6,22 +6,24 @@
 // A/B compare: two complete sets of settings (everything but power), kept in memory only.
 // abLock guards the slots and is never held while parameters are set.
 
-void FerrovaneAudioProcessor::captureABSlotNoLock (std::vector<float>& slot)
+namespace ferrovane
+{
+void PresetLibrary::captureABSlotNoLock (std::vector<float>& slot)
 {
     slot.resize ((size_t) abParamIds.size(), 0.0f);
 
     for (int k = 0; k < abParamIds.size(); ++k)
-        slot[(size_t) k] = ferrovane::presets::getNormalised (apvts, abParamIds[k]);
+        slot[(size_t) k] = presets::getNormalised (parameters, abParamIds[k]);
 }
 
-void FerrovaneAudioProcessor::abToggle()
+void PresetLibrary::abToggle()
 {
     {
         const juce::ScopedLock sl (abLock);
 
         if (! abInitialised)
         {
-            abParamIds = getAllParamIDs();
+            abParamIds = parameterIds;
             abParamIds.removeString (ParamIds::power);
             abSlotA.assign ((size_t) abParamIds.size(), 0.0f);
             abSlotB.assign ((size_t) abParamIds.size(), 0.0f);
@@ -46,13 +48,20 @@ void FerrovaneAudioProcessor::abToggle()
         ids = abParamIds;
     }
 
-    const bool previous = loadingPreset.exchange (true);
+    const bool previous = host.silenceParameterSideEffects (true);
 
     const auto count = juce::jmin ((int) values.size(), ids.size());
     for (int k = 0; k < count; ++k)
-        ferrovane::presets::setNormalised (apvts, ids[k], values[(size_t) k]);
+        presets::setNormalised (parameters, ids[k], values[(size_t) k]);
 
-    loadingPreset = previous;
+    host.silenceParameterSideEffects (previous);
 
-    ferrovane::presets::syncLastTimeModeIndex (*this);
+    host.parameterValuesApplied();
 }
+
+juce::StringArray PresetLibrary::getABParameterIds() const
+{
+    const juce::ScopedLock sl (abLock);
+    return abParamIds;
+}
+} // namespace ferrovane

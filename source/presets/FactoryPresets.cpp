@@ -1,4 +1,4 @@
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 #include "processor/ParameterIds.h"
 
 #include "presets/FactoryPresetTable.h"
@@ -72,7 +72,9 @@ void setPresetValue (juce::AudioProcessorValueTreeState& state, const Values& pr
 }
 } // namespace
 
-juce::StringArray FerrovaneAudioProcessor::getFactoryPresetNames()
+namespace ferrovane
+{
+juce::StringArray PresetLibrary::makeFactoryPresetNames()
 {
     juce::StringArray names { "Default" };
 
@@ -82,7 +84,7 @@ juce::StringArray FerrovaneAudioProcessor::getFactoryPresetNames()
     return names;
 }
 
-void FerrovaneAudioProcessor::loadFactoryPreset (const juce::String& name)
+void PresetLibrary::loadFactoryPreset (const juce::String& name)
 {
     if (name.isEmpty())
         return;
@@ -92,23 +94,23 @@ void FerrovaneAudioProcessor::loadFactoryPreset (const juce::String& name)
     if (preset == nullptr && name != "Default")
         return;
 
-    const auto locks = mgaMakePresetLockSnapshot (*this);
+    const auto locks = mgaMakePresetLockSnapshot (*this, parameters);
 
-    loadingPreset = true;
+    host.silenceParameterSideEffects (true);
 
-    for (const auto& paramId : getAllParamIDs())
-        if (auto* parameter = apvts.getParameter (paramId))
+    for (const auto& paramId : parameterIds)
+        if (auto* parameter = parameters.getParameter (paramId))
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
     if (preset != nullptr)
         for (const auto& paramId : valueOrderFor (*preset))
-            setPresetValue (apvts, *preset, paramId);
+            setPresetValue (parameters, *preset, paramId);
 
-    mgaApplyPresetLockSnapshot (*this, locks);
-    loadingPreset = false;
+    mgaApplyPresetLockSnapshot (parameters, locks);
+    host.silenceParameterSideEffects (false);
 
-    syncLastTimeModeIndex (*this);
+    host.parameterValuesApplied();
 
-    const juce::ScopedLock sl (presetLock);
-    setCurrentPresetLocked (PresetCategory::Factory, name, true);
+    setCurrentPreset (Factory, name, true);
 }
+} // namespace ferrovane

@@ -1,4 +1,4 @@
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 
 #include "presets/PresetFolderFiles.h"
 
@@ -120,37 +120,39 @@ bool removeTarget (const juce::File& target)
 }
 } // namespace
 
-bool FerrovaneAudioProcessor::deleteCurrentUserPreset()
+namespace ferrovane
 {
-    setLastPresetError ({});
+bool PresetLibrary::deleteCurrentUserPreset()
+{
+    setLastError ({});
 
     const juce::ScopedLock sl (presetLock);
 
-    if (currentPresetCategory != PresetCategory::User)
+    if (currentCategory != User)
     {
-        writeDiagnostic ("[Preset] deleteCurrentUserPreset: current is not User (cat=" + juce::String (currentPresetCategory) + ")");
-        setLastPresetError ("Current preset is not a User preset.");
+        writeDiagnostic ("[Preset] deleteCurrentUserPreset: current is not User (cat=" + juce::String (currentCategory) + ")");
+        setLastError ("Current preset is not a User preset.");
         return false;
     }
 
-    const auto name = currentPresetName.trim();
+    const auto name = currentName.trim();
     if (name.isEmpty())
     {
         writeDiagnostic ("[Preset] deleteCurrentUserPreset: presetName is empty");
-        setLastPresetError ("Preset name is empty.");
+        setLastError ("Preset name is empty.");
         return false;
     }
 
     const auto key = name.endsWithIgnoreCase (".xml") ? name.dropLastCharacters (4).trim() : name;
 
-    const auto folder = getPresetFolderInternal();
+    const auto folder = getFolder();
     if (folder.getFullPathName().isEmpty() || ! folder.exists())
         folder.createDirectory();
 
     if (! folder.isDirectory())
     {
         writeDiagnostic ("[Preset] deleteCurrentUserPreset: folder is not a directory: " + folder.getFullPathName());
-        setLastPresetError ("Preset folder is not available.");
+        setLastError ("Preset folder is not available.");
         return false;
     }
 
@@ -166,7 +168,7 @@ bool FerrovaneAudioProcessor::deleteCurrentUserPreset()
             listing << "\n  - " << file.getFileName();
 
         writeDiagnostic (listing);
-        setLastPresetError ("Preset file not found.");
+        setLastError ("Preset file not found.");
         return false;
     }
 
@@ -176,11 +178,12 @@ bool FerrovaneAudioProcessor::deleteCurrentUserPreset()
 
     if (anyRemoved)
     {
-        setCurrentPresetLocked (PresetCategory::Factory, "Default", true);
+        setCurrentPreset (Factory, "Default", true);
         return true;
     }
 
     writeDiagnostic ("[Preset] deleteCurrentUserPreset: delete failed for all targets");
-    setLastPresetError ("Couldn't delete preset file.");
+    setLastError ("Couldn't delete preset file.");
     return false;
 }
+} // namespace ferrovane

@@ -5,14 +5,50 @@
 
 using ferrovane::presets::getNormalised;
 using ferrovane::presets::setNormalised;
+using Lock = ferrovane::PresetLibrary::Lock;
 
-MgaPresetLockSnapshot mgaMakePresetLockSnapshot (FerrovaneAudioProcessor& processor)
+namespace ferrovane
 {
-    auto& state = processor.apvts;
+std::atomic<bool>& PresetLibrary::lockFlag (Lock lock) noexcept
+{
+    switch (lock)
+    {
+        case Lock::mix:         return lockMix;
+        case Lock::stereoWidth: return lockStereoWidth;
+        case Lock::duck:        break;
+    }
+    return lockDuck;
+}
+
+const std::atomic<bool>& PresetLibrary::lockFlag (Lock lock) const noexcept
+{
+    return const_cast<PresetLibrary&> (*this).lockFlag (lock);
+}
+
+bool PresetLibrary::isLocked (Lock lock) const noexcept
+{
+    return lockFlag (lock).load();
+}
+
+void PresetLibrary::setLocked (Lock lock, bool locked) noexcept
+{
+    lockFlag (lock) = locked;
+}
+
+void PresetLibrary::toggleLock (Lock lock) noexcept
+{
+    // Only the browser's dispatcher, on the message thread, flips the locks.
+    auto& flag = lockFlag (lock);
+    flag.exchange (! flag.load());
+}
+} // namespace ferrovane
+
+MgaPresetLockSnapshot mgaMakePresetLockSnapshot (const ferrovane::PresetLibrary& library, juce::AudioProcessorValueTreeState& state)
+{
     MgaPresetLockSnapshot snapshot;
-    snapshot.lockMix = processor.lockMix;
-    snapshot.lockStereoWidth = processor.lockStereoWidth;
-    snapshot.lockDuck = processor.lockDuck;
+    snapshot.lockMix = library.isLocked (Lock::mix);
+    snapshot.lockStereoWidth = library.isLocked (Lock::stereoWidth);
+    snapshot.lockDuck = library.isLocked (Lock::duck);
 
     if (snapshot.lockMix)
         snapshot.mix = getNormalised (state, ParamIds::mix);
@@ -29,10 +65,8 @@ MgaPresetLockSnapshot mgaMakePresetLockSnapshot (FerrovaneAudioProcessor& proces
     return snapshot;
 }
 
-void mgaApplyPresetLockSnapshot (FerrovaneAudioProcessor& processor, const MgaPresetLockSnapshot& snapshot)
+void mgaApplyPresetLockSnapshot (juce::AudioProcessorValueTreeState& state, const MgaPresetLockSnapshot& snapshot)
 {
-    auto& state = processor.apvts;
-
     if (snapshot.lockMix)
         setNormalised (state, ParamIds::mix, snapshot.mix);
 

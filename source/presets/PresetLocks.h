@@ -1,10 +1,10 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 
 // Private to presets/: the preset locks keep the mix, the stereo width or the duck switch
 // across preset loads. A load takes the snapshot before it changes anything and applies it
-// after the preset's values, while loadingPreset is still set.
+// after the preset's values, while the parameters' side effects are still silenced.
 struct MgaPresetLockSnapshot
 {
     bool lockMix = false;
@@ -16,7 +16,7 @@ struct MgaPresetLockSnapshot
     float duck = 0.0f;   // normalised, only while lockDuck
 };
 
-MgaPresetLockSnapshot mgaMakePresetLockSnapshot (FerrovaneAudioProcessor& processor);
+MgaPresetLockSnapshot mgaMakePresetLockSnapshot (const ferrovane::PresetLibrary& library, juce::AudioProcessorValueTreeState& state);
 
 // Re-applies the locked values with the flags of the snapshot, not the current ones.
-void mgaApplyPresetLockSnapshot (FerrovaneAudioProcessor& processor, const MgaPresetLockSnapshot& snapshot);
+void mgaApplyPresetLockSnapshot (juce::AudioProcessorValueTreeState& state, const MgaPresetLockSnapshot& snapshot);

@@ -1,61 +1,47 @@
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 
 // Previous/next from the preset bar: steps through the current preset's list, the user
-// presets in the folder for a user preset, the factory presets otherwise.
+// presets in the folder for a user preset, the factory presets otherwise. presetLock is held
+// only for the reads, never during the load.
 
-namespace
+namespace ferrovane
 {
-enum class Step
+void PresetLibrary::stepPreset (bool forward)
 {
-    previous,
-    next
-};
-
-void stepPreset (FerrovaneAudioProcessor& processor, Step step)
-{
-    int category;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        category = processor.currentPresetCategory;
-    }
+    const int category = getCurrentCategory();
 
     juce::StringArray list;
-    if (category == FerrovaneAudioProcessor::PresetCategory::User)
-        list = processor.listPresetsInFolder (processor.getPresetFolderInternal());
+    if (category == User)
+        list = listPresetsInFolder (getFolder());
 
     const bool useUser = ! list.isEmpty();
 
-    juce::String currentName;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
+    if (list.isEmpty())
+        list = factoryPresetNames;
 
-        if (list.isEmpty())
-            list = processor.factoryPresetNames;
-
-        currentName = processor.currentPresetName;
-    }
+    const auto currentPresetName = getCurrentName();
 
     const int n = list.size();
     if (n == 0)
         return;
 
     // A name that is not in the list counts as its first entry.
-    const int j = juce::jmax (list.indexOf (currentName), 0);
-    const int target = step == Step::previous ? (j + n - 1) % n : (j + 1) % n;
+    const int j = juce::jmax (list.indexOf (currentPresetName), 0);
+    const int target = forward ? (j + 1) % n : (j + n - 1) % n;
 
     if (useUser)
-        processor.loadUserPreset (list[target]);
+        loadUserPreset (list[target]);
     else
-        processor.loadFactoryPreset (list[target]);
-}
-} // namespace
-
-void FerrovaneAudioProcessor::presetPrev()
-{
-    stepPreset (*this, Step::previous);
+        loadFactoryPreset (list[target]);
 }
 
-void FerrovaneAudioProcessor::presetNext()
+void PresetLibrary::loadPrevious()
 {
-    stepPreset (*this, Step::next);
+    stepPreset (false);
 }
+
+void PresetLibrary::loadNext()
+{
+    stepPreset (true);
+}
+} // namespace ferrovane

@@ -1,7 +1,4 @@
 #include "presets/PresetParameterAccess.h"
-#include "processor/ParameterIds.h"
-
-#include "processor/AudioMath.h"
 
 namespace ferrovane::presets
 {
@@ -22,11 +19,5 @@ void setPlain (juce::AudioProcessorValueTreeState& state, const juce::String& pa
 {
     if (auto* parameter = state.getParameter (paramId))
         parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (plainValue)));
-}
-
-void syncLastTimeModeIndex (FerrovaneAudioProcessor& processor)
-{
-    if (const auto* timeMode = processor.apvts.getRawParameterValue (ParamIds::timeMode))
-        processor.lastTimeModeIndex = ferrovane::roundHalfAway (timeMode->load());
 }
 } // namespace ferrovane::presets

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // Private to presets/: how preset loads, locks and A/B read and write the parameters.
 namespace ferrovane::presets
@@ -14,8 +14,4 @@ void setNormalised (juce::AudioProcessorValueTreeState& state, const juce::Strin
 
 // Converts a plain value with the parameter's own range and sets it like setNormalised.
 void setPlain (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, float plainValue);
-
-// After a bulk apply: the time mode now in force, so that the next user change of the
-// mode converts the delay time from it.
-void syncLastTimeModeIndex (FerrovaneAudioProcessor& processor);
 } // namespace ferrovane::presets

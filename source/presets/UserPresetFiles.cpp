@@ -1,14 +1,15 @@
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 
 #include "presets/PresetFileReading.h"
 #include "presets/PresetFolderFiles.h"
 #include "presets/PresetLocks.h"
 #include "presets/PresetParameterAccess.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateKeys.h"
 #include "processor/StateRestoreGuards.h"
 
 // User presets: one XML file per preset in the user's preset folder, holding the parameter
-// state exactly as the plug-in state does.
+// state exactly as the plug-in state does; renaming the current preset's file.
 
 namespace
 {
@@ -35,7 +36,8 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
         return {};
 
     for (const auto* param : xml->getChildIterator())
-        if (param->hasAttribute ("value") && ! ferrovane::isPlainFiniteNumber (param->getStringAttribute ("value")))
+        if (param->hasAttribute (StateKeys::parameterValue)
+            && ! ferrovane::isPlainFiniteNumber (param->getStringAttribute (StateKeys::parameterValue)))
             return {};
 
     // The state keeps its own spelling of the root, also when a file says "params".
@@ -44,7 +46,9 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::MemoryBlock& bytes)
 }
 } // namespace
 
-juce::String FerrovaneAudioProcessor::sanitizePresetName (juce::String name)
+namespace ferrovane
+{
+juce::String PresetLibrary::sanitizeName (juce::String name)
 {
     name = name.trim();
 
@@ -57,7 +61,7 @@ juce::String FerrovaneAudioProcessor::sanitizePresetName (juce::String name)
     return name.isEmpty() ? juce::String ("Preset") : name;
 }
 
-juce::File FerrovaneAudioProcessor::getPresetFolderInternal() const
+juce::File PresetLibrary::getFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile ("Mossgrove Audio")
@@ -65,14 +69,14 @@ juce::File FerrovaneAudioProcessor::getPresetFolderInternal() const
         .getChildFile ("Presets");
 }
 
-juce::File FerrovaneAudioProcessor::getUserPresetFileForName (juce::String name) const
+juce::File PresetLibrary::getUserPresetFileForName (juce::String name)
 {
-    const auto folder = getPresetFolderInternal();
+    const auto folder = getFolder();
     createFolderIfMissing (folder);
-    return makeDirectChild (folder, sanitizePresetName (std::move (name)) + ".xml");
+    return makeDirectChild (folder, sanitizeName (std::move (name)) + ".xml");
 }
 
-juce::StringArray FerrovaneAudioProcessor::listPresetsInFolder (const juce::File& folder) const
+juce::StringArray PresetLibrary::listPresetsInFolder (const juce::File& folder)
 {
     juce::StringArray names;
 
@@ -85,7 +89,7 @@ juce::StringArray FerrovaneAudioProcessor::listPresetsInFolder (const juce::File
     return names;
 }
 
-bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
+bool PresetLibrary::saveToFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty())
         return false;
@@ -94,11 +98,8 @@ bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
     if (folder.getFullPathName().isEmpty() || ! folder.exists())
         folder.createDirectory();
 
-    std::unique_ptr<juce::XmlElement> xml;
-    {
-        const juce::ScopedLock undo (undoLock); // copying flushes through the undo manager
-        xml = apvts.copyState().createXml();
-    }
+    // Copying flushes through the undo manager.
+    const auto xml = host.copyParameterState().createXml();
     if (xml == nullptr)
         return false;
 
@@ -107,11 +108,11 @@ bool FerrovaneAudioProcessor::savePresetToFile (const juce::File& file)
     return xml->writeTo (file, juce::XmlElement::TextFormat());
 }
 
-void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
+void PresetLibrary::loadUserPreset (const juce::String& name)
 {
-    setLastPresetError ({});
+    setLastError ({});
 
-    const auto folder = getPresetFolderInternal();
+    const auto folder = getFolder();
     createFolderIfMissing (folder);
 
     // The listing shows files whose names the sanitiser would change (A.XML, "a  b.xml"):
@@ -126,7 +127,7 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
     const auto read = readPresetFileBytes (file, bytes);
     if (read != PresetFileRead::ok)
     {
-        setLastPresetError (describePresetFileRead (read));
+        setLastError (describePresetFileRead (read));
         return;
     }
 
@@ -140,58 +141,104 @@ void FerrovaneAudioProcessor::loadUserPreset (const juce::String& name)
 
     // Only what the plug-in knows goes on: unknown attributes and elements in the file would
     // otherwise be saved with every project from now on.
-    const auto tree = ferrovane::rebuildKnownState (restored, apvts, getAllParamIDs());
+    const auto tree = ferrovane::rebuildKnownState (restored, parameters, parameterIds);
 
-    const auto locks = mgaMakePresetLockSnapshot (*this);
+    const auto locks = mgaMakePresetLockSnapshot (*this, parameters);
 
-    loadingPreset = true;
+    host.silenceParameterSideEffects (true);
     {
         // A host restore on another thread swaps the same state tree and undo history.
         const juce::ScopedLock sl (presetLock);
-        const juce::ScopedLock undo (undoLock);
-        apvts.replaceState (tree); // also clears the undo history
+        host.replaceParameterState (tree, PresetLibraryHost::StateSource::userPreset); // also clears the undo history
     }
-    mgaApplyPresetLockSnapshot (*this, locks);
-    loadingPreset = false;
+    mgaApplyPresetLockSnapshot (parameters, locks);
+    host.silenceParameterSideEffects (false);
 
-    syncLastTimeModeIndex (*this);
+    host.parameterValuesApplied();
 
-    const juce::ScopedLock sl (presetLock);
-    setCurrentPresetLocked (PresetCategory::User, name, true);
+    setCurrentPreset (User, name, true);
 }
 
-bool FerrovaneAudioProcessor::saveCurrentUserPreset()
+bool PresetLibrary::saveCurrentUserPreset()
 {
-    setLastPresetError ({});
+    setLastError ({});
 
     const juce::ScopedLock sl (presetLock);
 
-    if (currentPresetCategory != PresetCategory::User)
+    if (currentCategory != User)
     {
-        setLastPresetError ("Current preset is not a User preset.");
+        setLastError ("Current preset is not a User preset.");
         return false;
     }
 
     // Overwrites the file the preset was loaded from, also when its name is one that the
     // sanitiser would change; a preset without a file gets the sanitised name's file.
-    const auto folder = getPresetFolderInternal();
-    auto file = findListedPresetFile (folder, currentPresetName);
+    const auto folder = getFolder();
+    auto file = findListedPresetFile (folder, currentName);
     if (file == juce::File())
-        file = getUserPresetFileForName (currentPresetName);
+        file = getUserPresetFileForName (currentName);
 
-    if (! savePresetToFile (file))
+    if (! saveToFile (file))
     {
-        setLastPresetError ("Couldn't write preset file.");
+        setLastError ("Couldn't write preset file.");
         return false;
     }
 
-    presetModified = false;
+    modified = false;
     return true;
 }
 
-void FerrovaneAudioProcessor::revealPresetFolder() const
+bool PresetLibrary::renameCurrentUserPreset (const juce::String& newName)
 {
-    const auto folder = getPresetFolderInternal();
+    setLastError ({});
+
+    const juce::ScopedLock sl (presetLock);
+
+    if (currentCategory != User)
+    {
+        setLastError ("Current preset is not a User preset.");
+        return false;
+    }
+
+    const auto sanitized = sanitizeName (newName);
+    const auto folder = getFolder();
+
+    // The file the current preset was loaded from, as a load finds it (A.XML, "a  b.xml").
+    auto oldFile = findListedPresetFile (folder, currentName);
+    if (oldFile == juce::File())
+        oldFile = getUserPresetFileForName (currentName);
+
+    const auto newFile = getUserPresetFileForName (sanitized);
+
+    if (oldFile.getFullPathName() == newFile.getFullPathName())
+        return true;
+
+    if (! oldFile.existsAsFile())
+    {
+        setLastError ("Preset file not found.");
+        return false;
+    }
+
+    if (newFile.existsAsFile())
+    {
+        setLastError ("A preset with that name already exists.");
+        return false;
+    }
+
+    if (newFile == juce::File() || ! oldFile.moveFileTo (newFile))
+    {
+        setLastError ("Couldn't rename file.");
+        return false;
+    }
+
+    setCurrentPreset (User, sanitized, false);
+    return true;
+}
+
+void PresetLibrary::revealFolder()
+{
+    const auto folder = getFolder();
     createFolderIfMissing (folder);
     folder.revealToUser();
 }
+} // namespace ferrovane

@@ -25,7 +25,7 @@ void clampBand (double& lo, double& hi)
 
 void FerrovaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (loadingPreset)
+    if (areParameterSideEffectsSilenced())
         return;
 
     if (parameterID == ParamIds::timeMode)
@@ -33,7 +33,7 @@ void FerrovaneAudioProcessor::parameterChanged (const juce::String& parameterID,
     else if (parameterID == ParamIds::link)
         runLinkCoupling (newValue);
     else
-        presetModified = true;
+        presetLibrary.setModified (true);
 }
 
 // Keeps the delay's length when the time mode switches: a note value becomes the
@@ -77,7 +77,7 @@ void FerrovaneAudioProcessor::runTimeModeConversion (float newValue)
     }
 
     timeModeChangeInProgress = false;
-    presetModified = true;
+    presetLibrary.setModified (true);
 }
 
 // Slides the high-pass/low-pass band across the spectrum, keeping its width: LINK places
@@ -130,5 +130,5 @@ void FerrovaneAudioProcessor::runLinkCoupling (float newValue)
     moveIfChanged (lpfParameter, newL, l);
 
     linkUpdateInProgress = false;
-    presetModified = true;
+    presetLibrary.setModified (true);
 }

@@ -28,14 +28,7 @@ FerrovaneAudioProcessor::FerrovaneAudioProcessor()
 {
     cacheRawParameters();
 
-    {
-        const juce::ScopedLock sl (presetLock);
-        currentPresetName = "Default";
-        currentPresetCategory = PresetCategory::Factory;
-        factoryPresetNames = getFactoryPresetNames();
-        apvts.state.setProperty ("mgaPresetName", currentPresetName, nullptr);
-        apvts.state.setProperty ("mgaPresetCat", currentPresetCategory, nullptr);
-    }
+    presetLibrary.setCurrentPreset (PresetCategory::Factory, "Default", false);
 
     lastTimeModeIndex = ferrovane::roundHalfAway (raw.timeMode.peek());
     hostBpm = 120.0;
@@ -52,10 +45,10 @@ FerrovaneAudioProcessor::FerrovaneAudioProcessor()
 // do not change and the side effects ignore these calls.
 void FerrovaneAudioProcessor::warmUpParameterListeners()
 {
-    loadingPreset = true;
+    silenceParameterSideEffects (true);
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
-    loadingPreset = false;
+    silenceParameterSideEffects (false);
 }
 
 FerrovaneAudioProcessor::~FerrovaneAudioProcessor()
@@ -113,10 +106,7 @@ const juce::String FerrovaneAudioProcessor::getProgramName (int)
 {
     // VST3 validators refuse a program without a name; other formats get none.
     if (wrapperType == wrapperType_VST3)
-    {
-        const juce::ScopedLock sl (presetLock);
-        return currentPresetName;
-    }
+        return presetLibrary.getCurrentName();
 
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include "DelayEngine.h"
 #include "GuardedParameterValue.h"
+#include "presets/PresetLibrary.h"
 
 #include <atomic>
 #include <memory>
@@ -22,16 +23,16 @@
 //   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
 //   processor/AudioCallbacks.cpp       prepare and the blocks: parameters and host in, meters out
 //   processor/DelayEngine.h            the engine, its stages and their files
-//   presets/*.cpp                      user preset files, factory presets, locks, A/B
+//   processor/PresetForwarding.cpp     the preset operations, forwarded to the preset library
+//   presets/PresetLibrary.h            user preset files, factory presets, locks, A/B
 class FerrovaneAudioProcessor : public juce::AudioProcessor,
-                                public juce::AudioProcessorValueTreeState::Listener
+                                public juce::AudioProcessorValueTreeState::Listener,
+                                private ferrovane::PresetLibraryHost
 {
 public:
-    enum PresetCategory : int
-    {
-        Factory = 0,
-        User = 1
-    };
+    using PresetCategory = ferrovane::PresetLibrary::PresetCategory;
+    static constexpr PresetCategory Factory = PresetCategory::Factory;
+    static constexpr PresetCategory User = PresetCategory::User;
 
     FerrovaneAudioProcessor();
     ~FerrovaneAudioProcessor() override;
@@ -71,7 +72,11 @@ public:
     const ferrovane::DelayEngine& getEngine() const noexcept { return engine; }
 
     //==============================================================================
-    // Preset library (presets/)
+    // Preset library (presets/PresetLibrary.h): the library owns the current preset, its
+    // locks and A/B; these forward to it (processor/PresetForwarding.cpp).
+    ferrovane::PresetLibrary& presets() noexcept { return presetLibrary; }
+    const ferrovane::PresetLibrary& presets() const noexcept { return presetLibrary; }
+
     static juce::String sanitizePresetName (juce::String name);
     juce::File getPresetFolderInternal() const;
     juce::File getUserPresetFileForName (juce::String name) const;
@@ -90,15 +95,21 @@ public:
 
     void presetPrev();
     void presetNext();
-    void captureABSlotNoLock (std::vector<float>& slot);
     void abToggle();
+
+    // While silenced, parameter changes run no side effects and do not mark the preset
+    // modified: preset loads, A/B switches and the listeners' warm-up. Returns the previous
+    // setting.
+    bool silenceParameterSideEffects (bool silenced) noexcept override;
+    bool areParameterSideEffectsSilenced() const noexcept { return loadingPreset.load(); }
 
     //==============================================================================
     // Undo history (processor/UndoHistory.cpp). A host may restore or save state on its own
     // thread while the window polls and uses the history on the message thread: every use
     // of the undo manager outside the parameter tree's own goes through these, under
-    // undoLock (taken after presetLock, never on the audio thread). That includes the
-    // window's knobs and switches, which open their steps here (editor/UndoableAttachments.h).
+    // undoLock (taken after the preset library's lock, never on the audio thread). That
+    // includes the window's knobs and switches, which open their steps here
+    // (editor/UndoableAttachments.h).
     // The tree records parameter changes into the history itself, on the message thread's
     // timer and inside copyState and replaceState, always under its own lock, which the
     // host's save and restore hold as well.
@@ -115,16 +126,7 @@ public:
     std::atomic<bool> restoringState { false };
     juce::AudioProcessorValueTreeState apvts;
 
-    juce::CriticalSection presetLock;
-    juce::String currentPresetName { "Default" };
-    int currentPresetCategory = PresetCategory::Factory;
-    mutable juce::CriticalSection presetErrorLock;
-    juce::String lastPresetError;
-    std::atomic<bool> presetModified { false };
-    std::atomic<bool> loadingPreset { false };
     std::atomic<bool> linkUpdateInProgress { false };
-    std::atomic<bool> lockMix { false }, lockStereoWidth { false }, lockDuck { false };
-    juce::StringArray factoryPresetNames;
 
     //==============================================================================
     // Published to the window by the audio thread (the meters, the host's tempo), and the
@@ -134,13 +136,6 @@ public:
     std::atomic<int> inputClipHold { 0 }, outputClipHold { 0 };
     std::atomic<bool> timeModeChangeInProgress { false };
     std::atomic<int> lastTimeModeIndex { 0 };
-
-    // A/B compare (presets/ABCompare.cpp)
-    juce::CriticalSection abLock;
-    juce::StringArray abParamIds;
-    std::vector<float> abSlotA, abSlotB;
-    std::atomic<int> abActiveSlot { 0 };
-    bool abInitialised = false;
 
 private:
     // Parameter tree raw values, looked up once so the audio thread never searches by name,
@@ -175,11 +170,19 @@ private:
     void runTimeModeConversion (float newValue);
     void runLinkCoupling (float newValue);
 
+    // The preset library's view of the plug-in (processor/PresetForwarding.cpp).
+    juce::ValueTree copyParameterState() override;
+    void replaceParameterState (const juce::ValueTree& state, StateSource source) override;
+    void parameterValuesApplied() override;
+
     RawParameters raw;
     ferrovane::DelayEngine engine;
     juce::RangedAudioParameter* timeParameter = nullptr;
     juce::RangedAudioParameter* hpfParameter = nullptr;
     juce::RangedAudioParameter* lpfParameter = nullptr;
+
+    std::atomic<bool> loadingPreset { false }; // parameter side effects silenced
+    ferrovane::PresetLibrary presetLibrary { *this, apvts, getAllParamIDs() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessor)
 };

@@ -5,15 +5,9 @@
 
 void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> xml;
-    {
-        // The name and category travel in the tree's root; the message thread writes them
-        // under presetLock, so copy the tree under it too.
-        // Copying flushes pending parameter values through the undo manager.
-        const juce::ScopedLock sl (presetLock);
-        const juce::ScopedLock undo (undoLock);
-        xml = apvts.copyState().createXml();
-    }
+    // The name and category travel in the tree's root: the library copies the tree under its
+    // lock. Copying flushes pending parameter values through the undo manager.
+    const auto xml = presetLibrary.createStateXml();
 
     if (xml != nullptr)
         copyXmlToBinary (*xml, destData);
@@ -33,11 +27,6 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (xml == nullptr)
         return;
 
-    // The host may restore on its own thread while the window loads a preset: presetLock
-    // keeps the swap of the state tree, the undo history and the preset's name together,
-    // as a user preset load does (parameterChanged never takes presetLock).
-    const juce::ScopedLock sl (presetLock);
-
     if (! xml->getTagName().equalsIgnoreCase (ParamIds::stateType))
         return;
 
@@ -49,17 +38,8 @@ void FerrovaneAudioProcessor::setStateInformation (const void* data, int sizeInB
     // parameter's default (a NaN mix would silence the dry signal too).
     const auto tree = ferrovane::rebuildKnownState (restored, apvts, getAllParamIDs());
 
-    restoringState = true;
-    {
-        // The host's thread may not be the window's: the undo history is shared with it.
-        const juce::ScopedLock undo (undoLock);
-        apvts.replaceState (tree); // also clears the undo history
-    }
-
-    const auto name = apvts.state.getProperty ("mgaPresetName", juce::String()).toString();
-    currentPresetCategory = (int) apvts.state.getProperty ("mgaPresetCat", 0);
-    currentPresetName = name.isEmpty() ? juce::String ("Default") : name;
-    presetModified = false;
-
-    restoringState = false;
+    // The host may restore on its own thread while the window loads a preset: the library
+    // swaps the state tree and the undo history and takes the preset's name from it under its
+    // lock, as a user preset load does (parameterChanged never takes that lock).
+    presetLibrary.restoreState (tree);
 }

@@ -2,6 +2,7 @@
 
 #include "StrictUtf8.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -345,8 +346,8 @@ bool isPlainSmallInteger (const juce::String& text)
 juce::ValueTree rebuildKnownState (const juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters,
                                    const juce::StringArray& parameterIds)
 {
-    static const juce::Identifier presetName ("mgaPresetName"), presetCategory ("mgaPresetCat");
-    static const juce::Identifier paramType ("PARAM"), id ("id"), value ("value");
+    static const juce::Identifier presetName (StateKeys::presetName), presetCategory (StateKeys::presetCategory);
+    static const juce::Identifier paramType (StateKeys::parameterType), id (StateKeys::parameterId), value (StateKeys::parameterValue);
 
     // The type is the constant, not read from the live tree, which a restore on another
     // thread may be swapping.

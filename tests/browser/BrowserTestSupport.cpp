@@ -253,23 +253,18 @@ juce::StringArray BrowserTest::presetFiles() const
 
 void BrowserTest::setCurrent (FerrovaneAudioProcessor::PresetCategory category, const juce::String& name, bool modified)
 {
-    {
-        const juce::ScopedLock sl (processor->presetLock);
-        processor->setCurrentPresetLocked (category, name, true);
-    }
-    processor->presetModified = modified;
+    processor->setCurrentPresetLocked (category, name, true);
+    processor->presets().setModified (modified);
 }
 
 juce::String BrowserTest::currentName() const
 {
-    const juce::ScopedLock sl (processor->presetLock);
-    return processor->currentPresetName;
+    return processor->presets().getCurrentName();
 }
 
 int BrowserTest::currentCategory() const
 {
-    const juce::ScopedLock sl (processor->presetLock);
-    return processor->currentPresetCategory;
+    return processor->presets().getCurrentCategory();
 }
 
 bool BrowserTest::makeReadOnly (const juce::File& dir)

@@ -6,6 +6,7 @@
 namespace
 {
 using Category = FerrovaneAudioProcessor::PresetCategory;
+using Lock = ferrovane::PresetLibrary::Lock;
 
 class Dispatcher : public BrowserTest
 {
@@ -56,7 +57,8 @@ TEST_P (DispatcherIds, EachIdDoesItsOwnThingOnly)
     EXPECT_EQ (window->calls.joinIntoString (","), c.hostCall);
     EXPECT_EQ (window->getNumChildComponents(), 0) << "no overlay";
     EXPECT_EQ (presetFiles(), filesBefore);
-    EXPECT_FALSE (processor->lockMix || processor->lockStereoWidth || processor->lockDuck);
+    EXPECT_FALSE (processor->presets().isLocked (Lock::mix) || processor->presets().isLocked (Lock::stereoWidth)
+                  || processor->presets().isLocked (Lock::duck));
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (Dispatcher, UserPicksUseTheFolderAsItIsNowAndLocksHoldAcrossLoads)
 {
-    processor->lockMix = true;
+    processor->presets().setLocked (Lock::mix, true);
     const float mixBefore = mixValue();
 
     // The browser listed Alpha, beta, Gamma; Alpha went away meanwhile.
@@ -105,7 +107,7 @@ TEST_F (Dispatcher, UserPicksUseTheFolderAsItIsNowAndLocksHoldAcrossLoads)
     dispatch (1003); // beyond the fresh list
     EXPECT_EQ (currentName(), "beta");
 
-    processor->lockMix = false;
+    processor->presets().setLocked (Lock::mix, false);
     dispatch (1002);
     EXPECT_EQ (currentName(), "Gamma");
     EXPECT_NEAR (mixValue(), 0.3f, 1.0e-4f);
@@ -116,16 +118,14 @@ TEST_F (Dispatcher, LockIdsFlipTheirLockAndRepaintTheOpenBrowser)
     auto* browser = openBrowser();
     ASSERT_NE (browser, nullptr);
 
-    const std::pair<int, std::atomic<bool>*> locks[] = { { 4101, &processor->lockMix },
-                                                         { 4102, &processor->lockStereoWidth },
-                                                         { 4103, &processor->lockDuck } };
+    const std::pair<int, Lock> locks[] = { { 4101, Lock::mix }, { 4102, Lock::stereoWidth }, { 4103, Lock::duck } };
     for (const auto& [id, lock] : locks)
     {
         const int before = window->repaints;
         dispatch (id);
-        EXPECT_TRUE (lock->load()) << id;
+        EXPECT_TRUE (processor->presets().isLocked (lock)) << id;
         dispatch (id);
-        EXPECT_FALSE (lock->load()) << id;
+        EXPECT_FALSE (processor->presets().isLocked (lock)) << id;
         EXPECT_EQ (window->repaints, before + 2);
     }
     EXPECT_EQ (window->commands.getPresetBrowser(), browser);
@@ -187,10 +187,10 @@ TEST_F (Dispatcher, SaveWritesTheCurrentUserPresetOrShowsTheLibrarysMessage)
 {
     processor->loadUserPreset ("beta");
     processor->apvts.getParameter ("mix")->setValueNotifyingHost (0.9f);
-    ASSERT_TRUE (processor->presetModified.load());
+    ASSERT_TRUE (processor->presets().isModified());
 
     dispatch (4002);
-    EXPECT_FALSE (processor->presetModified.load());
+    EXPECT_FALSE (processor->presets().isModified());
     EXPECT_EQ (window->repaints, 1);
     EXPECT_TRUE (folder.getChildFile ("beta.xml").loadFileAsString().contains ("mix"));
     EXPECT_EQ (window->getNumChildComponents(), 0);
@@ -211,7 +211,7 @@ TEST_F (Dispatcher, SaveWritesTheCurrentUserPresetOrShowsTheLibrarysMessage)
     key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (window->getNumChildComponents(), 0);
     EXPECT_EQ (window->repaints, 3) << "the card repaints the window when it goes";
-    EXPECT_TRUE (processor->presetModified.load());
+    EXPECT_TRUE (processor->presets().isModified());
 }
 
 //==============================================================================

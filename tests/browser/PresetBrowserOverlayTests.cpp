@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "presets/PresetLibraryTestAccess.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 namespace
 {
 using Category = FerrovaneAudioProcessor::PresetCategory;
+using Lock = ferrovane::PresetLibrary::Lock;
 
 // A browser on the window whose commands are recorded instead of carried out.
 class RecordingBrowser : public BrowserTest
@@ -154,12 +156,8 @@ TEST_F (RecordingBrowser, CommandsAreGatedByTheCurrentPresetsCategoryAndChanges)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("category " + juce::String (c.category) + (c.modified ? " modified" : ""));
-        {
-            const juce::ScopedLock sl (processor->presetLock);
-            processor->currentPresetCategory = c.category;
-            processor->currentPresetName = "Bass";
-        }
-        processor->presetModified = c.modified;
+        ferrovane::PresetLibraryTestAccess::setCurrentFields (processor->presets(), c.category, "Bass");
+        processor->presets().setModified (c.modified);
 
         for (int button = 0; button < 5; ++button)
         {
@@ -391,25 +389,25 @@ TEST_F (BrowserTest, LockTogglesFlipTheLockAndKeepTheBrowserOpen)
     struct Case
     {
         juce::Rectangle<int> area;
-        std::atomic<bool>& lock;
+        Lock lock;
     };
 
-    for (const auto& c : { Case { browser->lockMixArea, processor->lockMix },
-                           Case { browser->lockStereoArea, processor->lockStereoWidth },
-                           Case { browser->lockDuckArea, processor->lockDuck } })
+    for (const auto& c : { Case { browser->lockMixArea, Lock::mix },
+                           Case { browser->lockStereoArea, Lock::stereoWidth },
+                           Case { browser->lockDuckArea, Lock::duck } })
     {
         const int repaintsBefore = window->repaints;
         click (c.area.getCentre());
-        EXPECT_TRUE (c.lock.load());
+        EXPECT_TRUE (processor->presets().isLocked (c.lock));
         EXPECT_EQ (window->commands.getPresetBrowser(), browser) << "still open";
         EXPECT_GT (window->repaints, repaintsBefore);
     }
 
     saveScreenshot ("browser-locks-on");
     click (browser->lockStereoArea.getCentre());
-    EXPECT_TRUE (processor->lockMix.load());
-    EXPECT_FALSE (processor->lockStereoWidth.load());
-    EXPECT_TRUE (processor->lockDuck.load());
+    EXPECT_TRUE (processor->presets().isLocked (Lock::mix));
+    EXPECT_FALSE (processor->presets().isLocked (Lock::stereoWidth));
+    EXPECT_TRUE (processor->presets().isLocked (Lock::duck));
 }
 
 TEST_F (BrowserTest, BrowserFollowsTheWindowSizeAndGoesWithTheWindow)

@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "presets/PresetLibraryTestAccess.h"
 
 // Save As, Rename and Delete from the preset bar's commands to the files on disk, answered
 // with keys and clicks on the window's dialogues.
@@ -85,11 +86,7 @@ TEST_F (Flows, SaveAsProposesAFreeNameThatMustBeEditedBeforeOk)
         folder.deleteRecursively();
         for (const auto* file : c.files)
             writeUserPreset (file);
-        {
-            const juce::ScopedLock sl (processor->presetLock);
-            processor->currentPresetCategory = c.category;
-            processor->currentPresetName = c.current;
-        }
+        ferrovane::PresetLibraryTestAccess::setCurrentFields (processor->presets(), c.category, c.current);
 
         auto* prompt = start<PresetNameOverlay> (4003);
         ASSERT_NE (prompt, nullptr);
@@ -114,7 +111,7 @@ TEST_F (Flows, SaveAsWritesTheSanitisedFileAndMakesItTheCurrentUserPreset)
 {
     processor->loadFactoryPreset ("Tape");
     processor->apvts.getParameter ("mix")->setValueNotifyingHost (0.25f);
-    ASSERT_TRUE (processor->presetModified.load());
+    ASSERT_TRUE (processor->presets().isModified());
 
     start<PresetNameOverlay> (4003);
     answerName ("  My/Preset ");
@@ -123,7 +120,7 @@ TEST_F (Flows, SaveAsWritesTheSanitisedFileAndMakesItTheCurrentUserPreset)
     EXPECT_EQ (presetFiles(), juce::StringArray { "My_Preset.xml" });
     EXPECT_EQ (currentName(), "My_Preset");
     EXPECT_EQ (currentCategory(), Category::User);
-    EXPECT_FALSE (processor->presetModified.load());
+    EXPECT_FALSE (processor->presets().isModified());
     EXPECT_EQ (window->repaints, 1);
 
     // The written file loads back with the saved values.
@@ -182,7 +179,7 @@ TEST_F (Flows, RenameMovesTheListedFileAndKeepsTheModifiedMark)
         const auto text = writeUserPreset (c.fileName, 0.55f).loadFileAsString();
         processor->loadUserPreset (c.current);
         ASSERT_EQ (currentName(), c.current);
-        processor->presetModified = true;
+        processor->presets().setModified (true);
         const int repaintsBefore = window->repaints;
 
         auto* prompt = start<PresetNameOverlay> (4004);
@@ -196,7 +193,7 @@ TEST_F (Flows, RenameMovesTheListedFileAndKeepsTheModifiedMark)
         EXPECT_EQ (folder.getChildFile (c.expectedFile).loadFileAsString(), text) << "moved unchanged";
         EXPECT_EQ (currentName(), c.expectedName);
         EXPECT_EQ (currentCategory(), Category::User);
-        EXPECT_TRUE (processor->presetModified.load());
+        EXPECT_TRUE (processor->presets().isModified());
         EXPECT_EQ (window->repaints, repaintsBefore + 1);
     }
 }
@@ -216,10 +213,7 @@ TEST_F (Flows, RenameFailuresShowTheCardAndChangeNothing)
         { "removed from outside", [] (Flows& t) { t.folder.getChildFile ("Bass.xml").deleteFile(); }, "Sub",
           "Preset file not found." },
         { "not a user preset", [] (Flows& t)
-          {
-              const juce::ScopedLock sl (t.processor->presetLock);
-              t.processor->currentPresetCategory = 7;
-          },
+          { ferrovane::PresetLibraryTestAccess::setCurrentCategory (t.processor->presets(), 7); },
           "Sub", "Current preset is not a User preset." },
         // Last: the folder stays read-only.
         { "read-only folder", [] (Flows& t)

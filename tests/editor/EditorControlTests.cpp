@@ -141,7 +141,7 @@ TEST_F (EditorTest, OpeningWithLoFiOnSetsLoFiPlusSilentlyThenSendsIt)
 {
     setPlain ("lofiOn", 1.0f);
     setPlain ("lofiPlus", 0.0f);
-    processor->presetModified = false;
+    processor->presets().setModified (false);
 
     auto& e = openEditor();
 
@@ -150,11 +150,11 @@ TEST_F (EditorTest, OpeningWithLoFiOnSetsLoFiPlusSilentlyThenSendsIt)
     auto& lofiPlus = parameter (*processor, "lofiPlus");
     EXPECT_EQ (lofiPlus.getValue(), 1.0f);
     EXPECT_EQ (raw ("lofiPlus"), 0.0f);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     // The UI loop's first switch-sync pass (fourth tick) sends it as an ordinary change.
     ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (raw ("lofiPlus"), 1.0f); }));
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
     EXPECT_TRUE (e.lofiPlusButton.getToggleState());
     EXPECT_TRUE (e.lofiAmtKnob.isEnabled());
 }
@@ -162,7 +162,7 @@ TEST_F (EditorTest, OpeningWithLoFiOnSetsLoFiPlusSilentlyThenSendsIt)
 TEST_F (EditorTest, OpeningWithLoFiOffSendsNothingUntilLoFiIsSwitchedOn)
 {
     setPlain ("lofiPlus", 1.0f);
-    processor->presetModified = false;
+    processor->presets().setModified (false);
 
     auto& e = openEditor();
     EXPECT_EQ (parameter (*processor, "lofiPlus").getValue(), 0.0f);
@@ -172,7 +172,7 @@ TEST_F (EditorTest, OpeningWithLoFiOffSendsNothingUntilLoFiIsSwitchedOn)
 
     pumpTicks (6);
     EXPECT_EQ (raw ("lofiPlus"), 1.0f);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     setPlain ("lofiOn", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return e.lofiAmtKnob.isEnabled(); }));

@@ -135,8 +135,7 @@ protected:
 
     juce::String currentName() const
     {
-        const juce::ScopedLock sl (processor->presetLock);
-        return processor->currentPresetName;
+        return processor->presets().getCurrentName();
     }
 };
 } // namespace
@@ -167,7 +166,7 @@ TEST_F (EditorMenuWiring, PresetNameOpensTheBrowserAndAPickedFactoryPresetLoads)
     click (browser->getRowTextHitArea (*target).getCentre());
 
     EXPECT_TRUE (pumpUntil ([&] { return currentName() == name; })) << "picked " << name << ", current " << currentName();
-    EXPECT_EQ ((int) processor->currentPresetCategory, (int) FerrovaneAudioProcessor::PresetCategory::Factory);
+    EXPECT_EQ ((int) processor->presets().getCurrentCategory(), (int) FerrovaneAudioProcessor::PresetCategory::Factory);
     EXPECT_EQ (topOverlay<PresetBrowserOverlay>(), nullptr) << "the browser stays open after a pick";
 
     // The bar shows the loaded name once the loop has caught up.
@@ -207,7 +206,7 @@ TEST_F (EditorMenuWiring, SaveAsFromTheBrowserWritesTheNamedFile)
     EXPECT_TRUE (file.isAChildOf (home));
     EXPECT_TRUE (file.loadFileAsString().contains ("mix"));
     EXPECT_EQ (currentName(), "Wired Echo");
-    EXPECT_EQ ((int) processor->currentPresetCategory, (int) FerrovaneAudioProcessor::PresetCategory::User);
+    EXPECT_EQ ((int) processor->presets().getCurrentCategory(), (int) FerrovaneAudioProcessor::PresetCategory::User);
     EXPECT_EQ (topOverlay<PresetNameOverlay>(), nullptr);
 
     // The new preset is listed under "User" and marked when the browser opens again.

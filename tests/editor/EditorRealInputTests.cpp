@@ -114,13 +114,13 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
         SCOPED_TRACE (juce::String (c.before) + ", then " + c.change);
         c.arrive();
         settle();
-        ASSERT_FALSE (processor->presetModified.load()) << "the case starts from an unmodified preset";
+        ASSERT_FALSE (processor->presets().isModified()) << "the case starts from an unmodified preset";
         const auto before = shownBar();
         ASSERT_LE (largestPixelDifference (before, paintedBar(), nameArea()), 2) << "the bar shows the preset";
 
         c.mark();
         settle();
-        ASSERT_TRUE (processor->presetModified.load());
+        ASSERT_TRUE (processor->presets().isModified());
         const auto after = shownBar();
         EXPECT_GT (largestPixelDifference (before, after, nameArea()), 60) << "the display shows a change of the name";
         EXPECT_LE (largestPixelDifference (after, paintedBar(), nameArea()), 2) << "the display shows \" *\"";

@@ -74,7 +74,7 @@ TEST_F (EditorTest, ScreenshotsAtInitialMinimumAndMaximumSizeAndWithPowerOff)
 
 TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
 {
-    processor->loadFactoryPreset (processor->factoryPresetNames[1]);
+    processor->loadFactoryPreset (processor->presets().getFactoryPresetNames()[1]);
     processor->hostBpm = 128.5;
     auto& e = openEditor();
 
@@ -92,9 +92,9 @@ TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
     writePng (msMode, "editor-ms-mode-960x523.png");
 
     // A knob turn after a factory load marks the preset: the bar shows " *".
-    processor->loadFactoryPreset (processor->factoryPresetNames[1]);
+    processor->loadFactoryPreset (processor->presets().getFactoryPresetNames()[1]);
     setPlain ("feedback", 0.8f);
-    ASSERT_TRUE (processor->presetModified.load());
+    ASSERT_TRUE (processor->presets().isModified());
     pumpTicks (5);
     writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-modified-preset-960x523.png");
 }

@@ -6,6 +6,7 @@
 #include "editor/face/FaceWarnings.h"
 #include "processor/AudioMath.h"
 #include "editor/browser/PresetNameOverlay.h"
+#include "presets/PresetLibraryTestAccess.h"
 #include "processor/ParameterIds.h"
 #include "TestOutput.h"
 
@@ -107,9 +108,9 @@ TEST_F (FacePixelTest, ActiveAbLetterIsLit)
     const Rect aSide = ab.withWidth (ab.getWidth() / 3);
     const Rect bSide = ab.withTrimmedLeft (2 * ab.getWidth() / 3);
 
-    processor->abActiveSlot = 0;
+    ferrovane::PresetLibraryTestAccess::setActiveABSlot (processor->presets(), 0);
     const auto slotA = render();
-    processor->abActiveSlot = 1;
+    ferrovane::PresetLibraryTestAccess::setActiveABSlot (processor->presets(), 1);
     const auto slotB = render();
 
     // The letters are a few pixels tall at this size: lit, each third gains a couple of levels.

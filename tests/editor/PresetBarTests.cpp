@@ -139,8 +139,7 @@ protected:
 
     juce::String presetName() const
     {
-        const juce::ScopedLock lock (processor->presetLock);
-        return processor->currentPresetName;
+        return processor->presets().getCurrentName();
     }
 
     std::array<Rect, 7> areas() const
@@ -210,11 +209,11 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
 TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
 {
     auto& e = openAndPaint();
-    processor->presetModified = false;
+    processor->presets().setModified (false);
     paint();
     const auto plain = e.presetNameArea;
 
-    processor->presetModified = true;
+    processor->presets().setModified (true);
     paint();
     const float F = 26.0f * e.uiScale;
     const auto font = e.facePaintCache->presetBar.font; // the face's font, at least legible
@@ -227,7 +226,7 @@ TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
 
 TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
 {
-    processor->loadFactoryPreset (processor->factoryPresetNames[0]);
+    processor->loadFactoryPreset (processor->presets().getFactoryPresetNames()[0]);
     const auto startName = presetName();
 
     // Before the first paint no area exists and a click on the bar does nothing.
@@ -236,7 +235,7 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
     for (int x = bar.getX(); x < bar.getRight(); x += 7)
         click ({ x, bar.getCentreY() });
     EXPECT_EQ (presetName(), startName);
-    EXPECT_EQ (processor->abActiveSlot.load(), 0);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), 0);
 
     // After it the next arrow steps on.
     paint();
@@ -275,17 +274,17 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
     }
 
     // A/B flips the active slot.
-    const int slot = processor->abActiveSlot.load();
+    const int slot = processor->presets().getActiveABSlot();
     click (e.abCompareArea.getCentre());
-    EXPECT_NE (processor->abActiveSlot.load(), slot);
+    EXPECT_NE (processor->presets().getActiveABSlot(), slot);
     click (e.abCompareArea.getCentre());
-    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
 
     // Name and gear open what they open; they change no preset.
     click (e.presetNameArea.getCentre());
     click (e.gearArea.getCentre());
     EXPECT_EQ (presetName(), startName);
-    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
 }
 
 TEST_F (PresetBarTest, UndoAndRedoAct)

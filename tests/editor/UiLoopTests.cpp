@@ -3,6 +3,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/game/GameProperties.h"
+#include "presets/PresetLibraryTestAccess.h"
 #include "processor/ParameterIds.h"
 
 // The window's UI loop driven tick by tick (no message loop runs, so the real timer stays
@@ -201,17 +202,17 @@ TEST_F (UiLoopTest, LofiPlusFollowsLofiOnTheFourthTickAndTellsTheHost)
 
 TEST_F (UiLoopTest, OpeningWithLofiOnMarksTheFactoryPresetModifiedWhenLofiPlusWasOff)
 {
-    processor->loadFactoryPreset (processor->factoryPresetNames[0]);
+    processor->loadFactoryPreset (processor->presets().getFactoryPresetNames()[0]);
     setPlain (ParamIds::lofiOn, 1.0f);
-    processor->presetModified = false;
+    processor->presets().setModified (false);
     setPlain (ParamIds::lofiPlus, 0.0f);
-    processor->presetModified = false;
+    processor->presets().setModified (false);
 
     open();
     ticks (3);
-    EXPECT_FALSE (processor->presetModified.load());
+    EXPECT_FALSE (processor->presets().isModified());
     ticks (1);
-    EXPECT_TRUE (processor->presetModified.load());
+    EXPECT_TRUE (processor->presets().isModified());
 }
 
 TEST_F (UiLoopTest, StereoSyncRunsAtOnceAfterXWideAndOtherwiseEveryFourthTick)
@@ -349,9 +350,9 @@ TEST_F (UiLoopTest, PresetBarFollowsNameModifiedMarkAndSlot)
         std::function<void (FerrovaneAudioProcessor&)> change;
     };
     const Case cases[] = {
-        { "modified", [] (FerrovaneAudioProcessor& p) { p.presetModified = ! p.presetModified.load(); } },
-        { "name", [] (FerrovaneAudioProcessor& p) { const juce::ScopedLock l (p.presetLock); p.currentPresetName = "Restored"; } },
-        { "A/B slot", [] (FerrovaneAudioProcessor& p) { p.abActiveSlot = 1 - p.abActiveSlot.load(); } },
+        { "modified", [] (FerrovaneAudioProcessor& p) { p.presets().setModified (! p.presets().isModified()); } },
+        { "name", [] (FerrovaneAudioProcessor& p) { ferrovane::PresetLibraryTestAccess::setCurrentFields (p.presets(), p.presets().getCurrentCategory(), "Restored"); } },
+        { "A/B slot", [] (FerrovaneAudioProcessor& p) { ferrovane::PresetLibraryTestAccess::setActiveABSlot (p.presets(), 1 - p.presets().getActiveABSlot()); } },
     };
 
     for (const auto& c : cases)

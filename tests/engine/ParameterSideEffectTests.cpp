@@ -56,14 +56,14 @@ TEST (TimeModeConversion, KeepsTheDelayAcrossModes)
         rig.set ("timeMode", (float) c.from);
         rig.set ("time", c.time);
         rig.processor.hostBpm = c.bpm;
-        rig.processor.presetModified = false;
+        rig.processor.presets().setModified (false);
 
         const int to = 1 - c.from;
         rig.set ("timeMode", (float) to);
 
         EXPECT_NEAR (rig.get ("time"), c.expected, 1.0e-6f);
         EXPECT_EQ (rig.processor.lastTimeModeIndex.load(), to);
-        EXPECT_EQ (rig.processor.presetModified.load(), c.marks);
+        EXPECT_EQ (rig.processor.presets().isModified(), c.marks);
 
         // And back: a delay that both modes can show exactly returns to where it was.
         if (juce::exactlyEqual (c.time, 7.0f / 16.0f) || juce::exactlyEqual (c.time, 10.0f / 16.0f))
@@ -78,13 +78,13 @@ TEST (TimeModeConversion, TheSameModeChangesNothing)
 {
     EngineRig rig;
     rig.set ("time", 0.52f);
-    rig.processor.presetModified = false;
+    rig.processor.presets().setModified (false);
 
     // JUCE skips listeners for an unchanged value; a host can still send one.
     rig.processor.parameterChanged ("timeMode", 0.0f);
 
     EXPECT_EQ (rig.get ("time"), 0.52f);
-    EXPECT_FALSE (rig.processor.presetModified);
+    EXPECT_FALSE (rig.processor.presets().isModified());
     EXPECT_EQ (rig.processor.lastTimeModeIndex.load(), 0);
 }
 
@@ -140,7 +140,7 @@ TEST (FilterLink, SlidesTheBandKeepingItsWidth)
         rig.set ("link", 0.123f); // away from every value below, so the change is seen
         rig.set ("hpf", filterValue (c.hpfHz));
         rig.set ("lpf", c.lpfHz > 0.0 ? filterValue (c.lpfHz) : 1.0f);
-        rig.processor.presetModified = false;
+        rig.processor.presets().setModified (false);
 
         rig.set ("link", c.link);
 
@@ -154,7 +154,7 @@ TEST (FilterLink, SlidesTheBandKeepingItsWidth)
         else
             EXPECT_EQ (rig.get ("lpf"), 1.0f);
 
-        EXPECT_TRUE (rig.processor.presetModified);
+        EXPECT_TRUE (rig.processor.presets().isModified());
     }
 }
 
@@ -162,7 +162,7 @@ TEST (FilterLink, ANestedLinkChangeIsIgnored)
 {
     EngineRig rig;
     rig.set ("lpf", filterValue (1000.0));
-    rig.processor.presetModified = false;
+    rig.processor.presets().setModified (false);
 
     rig.processor.linkUpdateInProgress = true;
     rig.set ("link", 1.0f);
@@ -170,7 +170,7 @@ TEST (FilterLink, ANestedLinkChangeIsIgnored)
 
     EXPECT_NEAR (filterHz (rig.get ("lpf")), 1000.0, 0.01);
     EXPECT_EQ (rig.get ("hpf"), 0.0f);
-    EXPECT_FALSE (rig.processor.presetModified);
+    EXPECT_FALSE (rig.processor.presets().isModified());
 }
 
 TEST (FilterLink, UndoDoesNotMoveTheFilters)
@@ -216,7 +216,7 @@ TEST (ParameterSideEffects, RestoreDoesNotConvertOrCouple)
     EXPECT_EQ (restored.get ("hpf"), 0.2f);
     EXPECT_EQ (restored.get ("lpf"), 0.7f);
     EXPECT_EQ (restored.processor.lastTimeModeIndex.load(), 1) << "follows the restored mode";
-    EXPECT_FALSE (restored.processor.presetModified);
+    EXPECT_FALSE (restored.processor.presets().isModified());
 
     // The next switch converts from the restored mode.
     restored.processor.hostBpm = 120.0;
@@ -238,16 +238,16 @@ TEST (ParameterSideEffects, LoadingAPresetDoesNotConvertOrCouple)
     EXPECT_NEAR (filterHz (rig.get ("hpf")), 200.0, 0.01);
     EXPECT_NEAR (filterHz (rig.get ("lpf")), 6000.0, 0.1);
     EXPECT_EQ (rig.processor.lastTimeModeIndex.load(), 1);
-    EXPECT_FALSE (rig.processor.presetModified);
+    EXPECT_FALSE (rig.processor.presets().isModified());
 
     // A change while the loading flag is set is not a user's edit.
-    rig.processor.loadingPreset = true;
+    rig.processor.silenceParameterSideEffects (true);
     rig.set ("link", 1.0f);
     rig.set ("timeMode", 0.0f);
-    rig.processor.loadingPreset = false;
+    rig.processor.silenceParameterSideEffects (false);
     EXPECT_NEAR (filterHz (rig.get ("hpf")), 200.0, 0.01);
     EXPECT_NEAR (rig.get ("time"), msTime (189.0), 1.0e-6f);
-    EXPECT_FALSE (rig.processor.presetModified);
+    EXPECT_FALSE (rig.processor.presets().isModified());
 }
 
 TEST (ParameterSideEffects, AnOrdinaryChangeMarksThePreset)
@@ -259,6 +259,6 @@ TEST (ParameterSideEffects, AnOrdinaryChangeMarksThePreset)
         EngineRig rig;
         auto* parameter = rig.processor.apvts.getParameter (id);
         parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.1f : 0.9f);
-        EXPECT_TRUE (rig.processor.presetModified);
+        EXPECT_TRUE (rig.processor.presets().isModified());
     }
 }

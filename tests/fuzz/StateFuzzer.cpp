@@ -56,10 +56,7 @@ void writeSeeds (const juce::File& folder)
 
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (std::fmod (parameter->getValue() + 0.377f, 1.0f));
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Seed <&> \"name\"", false);
-    }
+    processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Seed <&> \"name\"", false);
     const auto moved = saveState (processor);
     writeSeed (folder, "moved-state", moved);
 
@@ -94,13 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         values.push_back (normalised);
     }
 
-    juce::String name;
-    int category = 0;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        name = processor.currentPresetName;
-        category = processor.currentPresetCategory;
-    }
+    const auto before = processor.presets().getCurrentPreset();
+    const auto& name = before.name;
+    const int category = before.category;
 
     // Whatever the restore left saves and restores to the same values. (Not always to the
     // same bytes: a value from outside, not yet on the parameter's float grid, may move by
@@ -127,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
     }
 
-    const juce::ScopedLock sl (processor.presetLock);
-    if (processor.currentPresetName != name || processor.currentPresetCategory != category)
+    const auto after = processor.presets().getCurrentPreset();
+    if (after.name != name || after.category != category)
     {
-        std::cerr << "preset '" << name << "' " << category << " became '" << processor.currentPresetName << "' "
-                  << processor.currentPresetCategory << "\nsaved: " << textOf (saved) << std::endl;
+        std::cerr << "preset '" << name << "' " << category << " became '" << after.name << "' "
+                  << after.category << "\nsaved: " << textOf (saved) << std::endl;
         __builtin_trap();
     }
 

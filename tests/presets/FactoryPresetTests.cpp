@@ -112,8 +112,8 @@ TEST_P (FactoryPresetValues, LoadsExactlyItsValues)
 
     EXPECT_EQ (currentName(), e.name);
     EXPECT_EQ (currentCategory(), Category::Factory);
-    EXPECT_FALSE (processor->presetModified);
-    EXPECT_FALSE (processor->loadingPreset);
+    EXPECT_FALSE (processor->presets().isModified());
+    EXPECT_FALSE (processor->areParameterSideEffectsSilenced());
     EXPECT_EQ (processor->lastTimeModeIndex.load(), e.timeMode);
     EXPECT_EQ (processor->apvts.state.getProperty ("mgaPresetName").toString(), e.name);
     EXPECT_EQ ((int) processor->apvts.state.getProperty ("mgaPresetCat"), 0);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P (AllPresets, FactoryPresetValues, ::testing::ValuesIn (
 
 TEST_F (PresetLibraryTest, FactoryNamesAreTheMenuInOrder)
 {
-    EXPECT_EQ (processor->factoryPresetNames, allFactoryNames);
+    EXPECT_EQ (processor->presets().getFactoryPresetNames(), allFactoryNames);
     EXPECT_EQ (FerrovaneAudioProcessor::getFactoryPresetNames(), allFactoryNames);
     EXPECT_EQ ((int) std::size (expectedPresets), allFactoryNames.size() - 1);
     for (int i = 0; i < (int) std::size (expectedPresets); ++i)
@@ -143,7 +143,7 @@ TEST_F (PresetLibraryTest, DefaultBringsEveryParameterBackToItsDefault)
         EXPECT_EQ (parameter->getValue(), parameter->getDefaultValue()) << id;
     }
     EXPECT_EQ (currentName(), "Default");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 }
 
 TEST_F (PresetLibraryTest, UnknownOrEmptyFactoryNamesChangeNothing)
@@ -158,7 +158,7 @@ TEST_F (PresetLibraryTest, UnknownOrEmptyFactoryNamesChangeNothing)
         processor->loadFactoryPreset (name);
         EXPECT_EQ (snapshot(), before) << name;
         EXPECT_EQ (currentName(), "Tape") << name;
-        EXPECT_TRUE (processor->presetModified) << name;
+        EXPECT_TRUE (processor->presets().isModified()) << name;
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F (PresetLibraryTest, AfterAnMsPresetAUserSwitchToHostConvertsTheDelay)
 
     setPlain ("timeMode", 0.0f); // 18 ms at 120 BPM is nearest to the shortest note value
     EXPECT_EQ (normalised ("time"), 0.0f);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
 }
 
 //==============================================================================

@@ -40,7 +40,7 @@ TEST_F (PresetLibraryTest, HostRestoresRacingPresetLoadsLeaveAConsistentPreset)
     });
 
     go = true;
-    const auto& names = processor->factoryPresetNames;
+    const auto& names = processor->presets().getFactoryPresetNames();
     for (int i = 0; i < rounds; ++i)
     {
         switch (i % 5)
@@ -55,10 +55,10 @@ TEST_F (PresetLibraryTest, HostRestoresRacingPresetLoadsLeaveAConsistentPreset)
 
     host.join();
 
-    const juce::ScopedLock sl (processor->presetLock);
-    EXPECT_EQ (processor->apvts.state.getProperty ("mgaPresetName").toString(), processor->currentPresetName);
-    EXPECT_EQ ((int) processor->apvts.state.getProperty ("mgaPresetCat"), processor->currentPresetCategory);
-    EXPECT_FALSE (processor->loadingPreset);
+    const auto current = processor->presets().getCurrentPreset();
+    EXPECT_EQ (processor->apvts.state.getProperty ("mgaPresetName").toString(), current.name);
+    EXPECT_EQ ((int) processor->apvts.state.getProperty ("mgaPresetCat"), current.category);
+    EXPECT_FALSE (processor->areParameterSideEffectsSilenced());
     EXPECT_FALSE (processor->restoringState);
 }
 

@@ -31,7 +31,7 @@ TEST_P (DeleteCurrentUserPreset, RemovesOnlyTheMatchingFiles)
     setPlain ("mix", 0.8f);
     const auto before = snapshot();
     setCurrent (Category::User, c.currentName);
-    processor->presetModified = true;
+    processor->presets().setModified (true);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ (processor->deleteCurrentUserPreset(), c.removed);
@@ -52,12 +52,12 @@ TEST_P (DeleteCurrentUserPreset, RemovesOnlyTheMatchingFiles)
     {
         EXPECT_EQ (currentName(), "Default");
         EXPECT_EQ (currentCategory(), Category::Factory);
-        EXPECT_FALSE (processor->presetModified);
+        EXPECT_FALSE (processor->presets().isModified());
     }
     else
     {
         EXPECT_EQ (currentName(), c.currentName);
-        EXPECT_TRUE (processor->presetModified);
+        EXPECT_TRUE (processor->presets().isModified());
     }
 }
 

@@ -1,12 +1,13 @@
 #include "PresetTestSupport.h"
 
 using Category = FerrovaneAudioProcessor::PresetCategory;
+using Lock = ferrovane::PresetLibrary::Lock;
 
 //==============================================================================
 struct LockCase
 {
     const char* label;
-    std::atomic<bool> FerrovaneAudioProcessor::*lock;
+    Lock lock;
     std::vector<const char*> kept;
     bool fromUserFile;
 };
@@ -29,7 +30,7 @@ TEST_P (PresetLocks, KeepTheLockedValuesAcrossALoad)
     setNormalised ("duck", 1.0f);
     const auto mine = snapshot();
 
-    (processor.get()->*c.lock) = true;
+    processor->presets().setLocked (c.lock, true);
     if (c.fromUserFile)
         processor->loadUserPreset ("Tape Copy");
     else
@@ -41,21 +42,21 @@ TEST_P (PresetLocks, KeepTheLockedValuesAcrossALoad)
         const bool locked = std::find_if (c.kept.begin(), c.kept.end(), [&] (const char* id) { return ids[i] == id; }) != c.kept.end();
         EXPECT_NEAR (snapshot()[(size_t) i], locked ? mine[(size_t) i] : tape[(size_t) i], 1.0e-6f) << ids[i];
     }
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     // Turning the lock off later restores nothing.
     const auto afterLoad = snapshot();
-    (processor.get()->*c.lock) = false;
+    processor->presets().setLocked (c.lock, false);
     EXPECT_EQ (snapshot(), afterLoad);
 }
 
 INSTANTIATE_TEST_SUITE_P (EachLock, PresetLocks, ::testing::Values (
-    LockCase { "MixFactory", &FerrovaneAudioProcessor::lockMix, { "mix" }, false },
-    LockCase { "StereoFactory", &FerrovaneAudioProcessor::lockStereoWidth, { "stereo", "xWide" }, false },
-    LockCase { "DuckFactory", &FerrovaneAudioProcessor::lockDuck, { "duck" }, false },
-    LockCase { "MixUser", &FerrovaneAudioProcessor::lockMix, { "mix" }, true },
-    LockCase { "StereoUser", &FerrovaneAudioProcessor::lockStereoWidth, { "stereo", "xWide" }, true },
-    LockCase { "DuckUser", &FerrovaneAudioProcessor::lockDuck, { "duck" }, true }),
+    LockCase { "MixFactory", Lock::mix, { "mix" }, false },
+    LockCase { "StereoFactory", Lock::stereoWidth, { "stereo", "xWide" }, false },
+    LockCase { "DuckFactory", Lock::duck, { "duck" }, false },
+    LockCase { "MixUser", Lock::mix, { "mix" }, true },
+    LockCase { "StereoUser", Lock::stereoWidth, { "stereo", "xWide" }, true },
+    LockCase { "DuckUser", Lock::duck, { "duck" }, true }),
     [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 TEST_F (PresetLibraryTest, LocksDoNotAffectABSwitching)
@@ -63,7 +64,7 @@ TEST_F (PresetLibraryTest, LocksDoNotAffectABSwitching)
     setPlain ("mix", 0.2f);
     processor->abToggle();
     setPlain ("mix", 0.7f);
-    processor->lockMix = true;
+    processor->presets().setLocked (Lock::mix, true);
     processor->abToggle();
     EXPECT_FLOAT_EQ (plain ("mix"), 0.2f);
 }
@@ -128,16 +129,16 @@ TEST_F (PresetLibraryTest, AUserPresetWithAnEmptyFolderStepsThroughTheFactoryLis
 TEST_F (PresetLibraryTest, TheFirstABPressChangesNothingAudible)
 {
     setPlain ("mix", 0.3f);
-    processor->presetModified = true;
+    processor->presets().setModified (true);
     const auto before = snapshot();
 
     processor->abToggle();
 
-    EXPECT_EQ (processor->abActiveSlot.load(), 1);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), 1);
     expectSameSettings (snapshot(), before);
-    EXPECT_TRUE (processor->presetModified);
-    EXPECT_EQ (processor->abParamIds.size(), 16);
-    EXPECT_FALSE (processor->abParamIds.contains ("power"));
+    EXPECT_TRUE (processor->presets().isModified());
+    EXPECT_EQ (processor->presets().getABParameterIds().size(), 16);
+    EXPECT_FALSE (processor->presets().getABParameterIds().contains ("power"));
 }
 
 TEST_F (PresetLibraryTest, ABSwapsCompleteSettingsAndBack)
@@ -151,13 +152,13 @@ TEST_F (PresetLibraryTest, ABSwapsCompleteSettingsAndBack)
     const auto b = snapshot();
 
     processor->abToggle();
-    EXPECT_EQ (processor->abActiveSlot.load(), 0);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), 0);
     expectSameSettings (snapshot(), a);
     EXPECT_EQ (currentName(), "LoFi Wide Throw") << "A/B leaves the current preset alone";
-    EXPECT_TRUE (processor->presetModified) << "and its modified flag";
+    EXPECT_TRUE (processor->presets().isModified()) << "and its modified flag";
 
     processor->abToggle();
-    EXPECT_EQ (processor->abActiveSlot.load(), 1);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), 1);
     expectSameSettings (snapshot(), b);
     EXPECT_FLOAT_EQ (plain ("outGain"), -6.0f);
 
@@ -188,32 +189,32 @@ TEST_F (PresetLibraryTest, AfterSwitchingToAnMsSlotAUserSwitchToHostConvertsFrom
 //==============================================================================
 TEST_F (PresetLibraryTest, ModifiedFlagFollowsChangesLoadsAndSaves)
 {
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
     setPlain ("feedback", 0.5f);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
 
     processor->loadFactoryPreset ("Tape");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     setPlain ("mix", 0.5f);
     saveAs ("Mine");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     setPlain ("mix", 0.6f);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
     ASSERT_TRUE (processor->saveCurrentUserPreset());
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     // Recording a rename keeps the flag as it is.
     setPlain ("mix", 0.7f);
     setCurrent (Category::User, "Mine Renamed");
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
 
     processor->abToggle();
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
 
     processor->loadUserPreset ("Mine");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 }
 
 TEST_F (PresetLibraryTest, ARestoredStateReportsItsPresetAndARestoreSurvivesLoads)
@@ -226,7 +227,7 @@ TEST_F (PresetLibraryTest, ARestoredStateReportsItsPresetAndARestoreSurvivesLoad
 
     EXPECT_EQ (currentName(), "From Host");
     EXPECT_EQ (currentCategory(), Category::User);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);

@@ -78,19 +78,16 @@ protected:
 
     juce::String currentName() const
     {
-        const juce::ScopedLock sl (processor->presetLock);
-        return processor->currentPresetName;
+        return processor->presets().getCurrentName();
     }
 
     int currentCategory() const
     {
-        const juce::ScopedLock sl (processor->presetLock);
-        return processor->currentPresetCategory;
+        return processor->presets().getCurrentCategory();
     }
 
     void setCurrent (FerrovaneAudioProcessor::PresetCategory category, const juce::String& name)
     {
-        const juce::ScopedLock sl (processor->presetLock);
         processor->setCurrentPresetLocked (category, name, false);
     }
 
@@ -110,7 +107,6 @@ protected:
         const auto file = processor->getUserPresetFileForName (sanitised);
         EXPECT_TRUE (processor->savePresetToFile (file)) << name;
 
-        const juce::ScopedLock sl (processor->presetLock);
         processor->setCurrentPresetLocked (FerrovaneAudioProcessor::PresetCategory::User, sanitised, true);
         return file;
     }

@@ -61,15 +61,15 @@ TEST_F (PresetLibraryTest, SaveListLoadAndOverwriteRoundTripThroughFiles)
     expectSameSettings (snapshot(), alphaValues);
     EXPECT_EQ (currentName(), "Alpha");
     EXPECT_EQ (currentCategory(), Category::User);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
     EXPECT_FALSE (processor->undoManager.canUndo()) << "a user preset load clears the undo history";
 
     // Overwrite the current preset with changed settings.
     setPlain ("mix", 0.33f);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
     ASSERT_TRUE (processor->saveCurrentUserPreset());
     EXPECT_TRUE (processor->getLastPresetError().isEmpty());
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
     const auto overwrittenValues = snapshot();
 
     processor->loadUserPreset ("beta");
@@ -145,7 +145,7 @@ TEST_F (PresetLibraryTest, SaveAsThenRenameAndDeleteKeepOnlyTheRightFiles)
     setPlain ("mix", 0.6f);
     const auto copy = saveAs ("First Take Copy");
     EXPECT_EQ (currentName(), "First Take Copy");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets().isModified());
 
     // Rename as the browser does it: move the file, then record the new name.
     const auto renamed = processor->getUserPresetFileForName ("Second Take");
@@ -352,14 +352,14 @@ TEST_P (RefusedPresetFiles, ChangeNothing)
     setPlain ("feedback", 0.9f);
     makeUndoHistory();
     const auto before = snapshot();
-    processor->presetModified = true;
+    processor->presets().setModified (true);
 
     processor->loadUserPreset ("Broken");
 
     EXPECT_EQ (snapshot(), before);
     EXPECT_EQ (currentName(), "Default");
     EXPECT_EQ (currentCategory(), Category::Factory);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
     EXPECT_TRUE (processor->undoManager.canUndo());
     EXPECT_TRUE (processor->getLastPresetError().isEmpty()) << "a load fails silently";
 }
@@ -460,7 +460,7 @@ TEST_F (PresetLibraryTest, AReadOnlyFolderReportsErrorsAndLosesNoFile)
     setPlain ("mix", 0.9f);
     EXPECT_FALSE (processor->saveCurrentUserPreset());
     EXPECT_EQ (processor->getLastPresetError(), "Couldn't write preset file.");
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets().isModified());
     EXPECT_EQ (file.loadFileAsString(), original);
 
     testing::internal::CaptureStderr();

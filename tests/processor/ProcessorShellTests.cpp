@@ -82,11 +82,8 @@ TEST_F (ProcessorShell, AFreshInstanceStartsAtItsDefaults)
 TEST_F (ProcessorShell, TheStateRoundTripsEveryValueAndThePreset)
 {
     setOddValues (processor);
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Tape <Room/> \"'&", false);
-    }
-    ASSERT_TRUE (processor.presetModified.load());
+    processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Tape <Room/> \"'&", false);
+    ASSERT_TRUE (processor.presets().isModified());
     const auto saved = saveState (processor);
     const auto before = snapshot (processor);
 
@@ -94,7 +91,7 @@ TEST_F (ProcessorShell, TheStateRoundTripsEveryValueAndThePreset)
     FerrovaneAudioProcessor other;
     makeUndoableChange (other);
     ASSERT_TRUE (other.undoManager.canUndo());
-    ASSERT_TRUE (other.presetModified.load());
+    ASSERT_TRUE (other.presets().isModified());
 
     restoreState (other, saved);
     const auto after = snapshot (other);
@@ -168,11 +165,11 @@ TEST_P (RestoreByRootName, TakesOnlyAParamsTree)
     const auto text = stateXmlText (source).replace ("<PARAMS ", juce::String ("<") + c.root + " ")
                                            .replace ("</PARAMS>", juce::String ("</") + c.root + ">");
 
-    processor.presetModified = true;
+    processor.presets().setModified (true);
     restoreState (processor, blobFromXmlText (text));
 
     EXPECT_FLOAT_EQ (plain (processor, "mix"), c.accepted ? 0.9f : 0.5f);
-    EXPECT_EQ (processor.presetModified.load(), ! c.accepted);
+    EXPECT_EQ (processor.presets().isModified(), ! c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P (Roots, RestoreByRootName, ::testing::Values (
@@ -200,10 +197,7 @@ class RestorePresetAttributes : public ProcessorShell, public ::testing::WithPar
 TEST_P (RestorePresetAttributes, FallBackToTheDefaultPreset)
 {
     const auto& c = GetParam();
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Before", false);
-    }
+    processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Before", false);
 
     const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS " + juce::String::fromUTF8 (c.attributes)
                       + "><PARAM id=\"mix\" value=\"0.3\"/></PARAMS>";

@@ -52,10 +52,10 @@ Snapshot snapshot (FerrovaneAudioProcessor& processor)
     for (const auto& id : FerrovaneAudioProcessor::getAllParamIDs())
         s.values[id] = processor.apvts.getRawParameterValue (id)->load();
 
-    const juce::ScopedLock sl (processor.presetLock);
-    s.presetName = processor.currentPresetName;
-    s.presetCategory = processor.currentPresetCategory;
-    s.presetModified = processor.presetModified;
+    const auto current = processor.presets().getCurrentPreset();
+    s.presetName = current.name;
+    s.presetCategory = current.category;
+    s.presetModified = processor.presets().isModified();
     s.canUndo = processor.undoManager.canUndo();
     return s;
 }

@@ -23,10 +23,7 @@ protected:
         setPlain (processor, "mix", 0.8f);
         setPlain (processor, "outGain", -3.0f);
         setPlain (processor, "timeMode", 1.0f);
-        {
-            const juce::ScopedLock sl (processor.presetLock);
-            processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Keep Me", false);
-        }
+        processor.setCurrentPresetLocked (FerrovaneAudioProcessor::User, "Keep Me", false);
         makeUndoableChange (processor);
     }
 

@@ -42,11 +42,7 @@ void PresetBarCommands::showPresetNameMenu()
     if (window == nullptr)
         return;
 
-    juce::StringArray factoryNames;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        factoryNames = processor.factoryPresetNames;
-    }
+    auto factoryNames = processor.presets().getFactoryPresetNames();
     auto userNames = processor.listPresetsInFolder (processor.getPresetFolderInternal());
 
     const auto anchor = PresetBrowserOverlay::anchorFor (host.getPresetNameArea(), window->getWidth(), window->getHeight());
@@ -83,9 +79,10 @@ void PresetBarCommands::handlePresetBarMenuResult (int id)
 {
     if (id >= PresetBrowserOverlay::lockMixId && id <= PresetBrowserOverlay::lockDuckId)
     {
-        toggleLock (id == PresetBrowserOverlay::lockMixId      ? processor.lockMix
-                    : id == PresetBrowserOverlay::lockStereoId ? processor.lockStereoWidth
-                                                               : processor.lockDuck);
+        using Lock = ferrovane::PresetLibrary::Lock;
+        processor.presets().toggleLock (id == PresetBrowserOverlay::lockMixId      ? Lock::mix
+                                        : id == PresetBrowserOverlay::lockStereoId ? Lock::stereoWidth
+                                                                                   : Lock::duck);
         if (auto* browser = host.presetBrowserSlot().get())
             browser->repaint();
         host.repaintWindow();
@@ -134,19 +131,9 @@ void PresetBarCommands::handlePresetBarMenuResult (int id)
     }
 }
 
-void PresetBarCommands::toggleLock (std::atomic<bool>& lock)
-{
-    // Only this dispatcher, on the message thread, writes the locks.
-    lock.exchange (! lock.load());
-}
-
 void PresetBarCommands::loadFactoryPreset (int index)
 {
-    juce::StringArray names;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        names = processor.factoryPresetNames;
-    }
+    const auto& names = processor.presets().getFactoryPresetNames();
 
     if (juce::isPositiveAndBelow (index, names.size()))
         processor.loadFactoryPreset (names[index]);

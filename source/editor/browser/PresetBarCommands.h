@@ -58,7 +58,6 @@ public:
     PresetFlows& getFlows() { return flows; }
 
 private:
-    void toggleLock (std::atomic<bool>& lock);
     void loadFactoryPreset (int index);
     void loadUserPreset (int index);
     void saveCurrentUserPreset();

@@ -82,13 +82,13 @@ int PresetBrowserOverlay::r (float k) const
 
 PresetBrowserOverlay::PresetView PresetBrowserOverlay::readCurrentPreset() const
 {
-    const juce::ScopedLock sl (processor.presetLock);
-    return { processor.currentPresetName, processor.currentPresetCategory };
+    const auto current = processor.presets().getCurrentPreset();
+    return { current.name, current.category };
 }
 
 bool PresetBrowserOverlay::saveEnabled (const PresetView& current) const
 {
-    return processor.presetModified.load() && current.isUser();
+    return processor.presets().isModified() && current.isUser();
 }
 
 void PresetBrowserOverlay::rebuildLayout()
@@ -349,9 +349,9 @@ void PresetBrowserOverlay::paint (juce::Graphics& g)
         g.setFont (boldFont ((float) r (17)));
         g.drawText ("Preset Locks", titleArea, juce::Justification::centred, false);
 
-        drawLockButton (g, lockMixArea, "MIX", processor.lockMix.load());
-        drawLockButton (g, lockStereoArea, "STEREO", processor.lockStereoWidth.load());
-        drawLockButton (g, lockDuckArea, "DUCK", processor.lockDuck.load());
+        drawLockButton (g, lockMixArea, "MIX", processor.presets().isLocked (ferrovane::PresetLibrary::Lock::mix));
+        drawLockButton (g, lockStereoArea, "STEREO", processor.presets().isLocked (ferrovane::PresetLibrary::Lock::stereoWidth));
+        drawLockButton (g, lockDuckArea, "DUCK", processor.presets().isLocked (ferrovane::PresetLibrary::Lock::duck));
     }
 
     drawRows (g);

@@ -2,7 +2,6 @@
 
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/browser/PresetNameOverlay.h"
-#include "presets/PresetFolderFiles.h"
 
 namespace
 {
@@ -64,13 +63,9 @@ void PresetFlows::showPresetError (const juce::String& fallback)
 
 juce::String PresetFlows::proposeSaveAsName() const
 {
-    juce::String proposal;
-    int category = Category::Factory;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        proposal = processor.currentPresetName;
-        category = processor.currentPresetCategory;
-    }
+    const auto current = processor.presets().getCurrentPreset();
+    auto proposal = current.name;
+    const int category = current.category;
 
     proposal = proposal.trim().upToFirstOccurrenceOf ("*", false, false).trim();
     if (proposal.isEmpty())
@@ -131,7 +126,6 @@ bool PresetFlows::saveAs (const juce::String& name)
         return false;
     }
 
-    const juce::ScopedLock sl (processor.presetLock);
     processor.setCurrentPresetLocked (Category::User, sanitized, true);
     return true;
 }
@@ -141,11 +135,7 @@ void PresetFlows::startRename()
     if (window == nullptr)
         return;
 
-    juce::String current;
-    {
-        const juce::ScopedLock sl (processor.presetLock);
-        current = processor.currentPresetName;
-    }
+    const auto current = processor.presets().getCurrentName();
 
     promptPresetNameOverlayAsync (*window, "Rename Preset", "Enter new preset name:", current,
                                   guarded ([] (PresetFlows& flows, bool ok, juce::String text)
@@ -158,49 +148,7 @@ void PresetFlows::startRename()
 
 bool PresetFlows::rename (const juce::String& newName)
 {
-    processor.setLastPresetError ({});
-
-    const juce::ScopedLock sl (processor.presetLock);
-
-    if (processor.currentPresetCategory != Category::User)
-    {
-        processor.setLastPresetError ("Current preset is not a User preset.");
-        return false;
-    }
-
-    const auto sanitized = FerrovaneAudioProcessor::sanitizePresetName (newName);
-    const auto folder = processor.getPresetFolderInternal();
-
-    // The file the current preset was loaded from, as a load finds it (A.XML, "a  b.xml").
-    auto oldFile = ferrovane::presets::findListedPresetFile (folder, processor.currentPresetName);
-    if (oldFile == juce::File())
-        oldFile = processor.getUserPresetFileForName (processor.currentPresetName);
-
-    const auto newFile = processor.getUserPresetFileForName (sanitized);
-
-    if (oldFile.getFullPathName() == newFile.getFullPathName())
-        return true;
-
-    if (! oldFile.existsAsFile())
-    {
-        processor.setLastPresetError ("Preset file not found.");
-        return false;
-    }
-
-    if (newFile.existsAsFile())
-    {
-        processor.setLastPresetError ("A preset with that name already exists.");
-        return false;
-    }
-
-    if (newFile == juce::File() || ! oldFile.moveFileTo (newFile))
-    {
-        processor.setLastPresetError ("Couldn't rename file.");
-        return false;
-    }
-
-    processor.setCurrentPresetLocked (Category::User, sanitized, false);
-    return true;
+    return processor.presets().renameCurrentUserPreset (newName);
 }
 
 void PresetFlows::startDelete()

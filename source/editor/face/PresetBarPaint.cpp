@@ -82,12 +82,9 @@ FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::rea
 {
     PresetBarShown shown;
     shown.painted = true;
-    {
-        const juce::ScopedLock lock (audioProcessor.presetLock);
-        shown.name = audioProcessor.currentPresetName;
-    }
-    shown.modified = audioProcessor.presetModified.load();
-    shown.abSlot = audioProcessor.abActiveSlot.load();
+    shown.name = audioProcessor.presets().getCurrentName();
+    shown.modified = audioProcessor.presets().isModified();
+    shown.abSlot = audioProcessor.presets().getActiveABSlot();
     return shown;
 }
 
