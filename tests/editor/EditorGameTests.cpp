@@ -384,9 +384,9 @@ TEST_F (EditorTest, InGameModeADragReleasedCountsAsAClick)
     setPlain ("power", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return ! e.game.isRunning(); }));
     widgettest::snapshot (e);
-    const int slot = processor->abActiveSlot.load();
+    const int slot = processor->presets().getActiveABSlot();
     release ({ 40, 40 }, e.abCompareArea.getCentre());
-    EXPECT_EQ (processor->abActiveSlot.load(), slot);
+    EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
     release (e.abCompareArea.getCentre(), e.abCompareArea.getCentre());
-    EXPECT_NE (processor->abActiveSlot.load(), slot) << "a plain click on A / B switches";
+    EXPECT_NE (processor->presets().getActiveABSlot(), slot) << "a plain click on A / B switches";
 }
