@@ -77,6 +77,13 @@ public:
             && readSteadyRun (delays[0], out, n))
             return;
 
+        // Soon after a clear, a run whose taps all reach back before it reads silence.
+        if (n > 0 && readsOnlyCleared (delays, n))
+        {
+            std::fill (out, out + n, 0.0f);
+            return;
+        }
+
         for (int start = 0; start < n; start += maxRun)
         {
             const int count = std::min (maxRun, n - start);
@@ -119,6 +126,23 @@ public:
 
 private:
     static constexpr int maxRun = 64;
+
+    // True when no tap of readAheadRun (delays, .., n) was pushed since the last clear: the
+    // newest tap of sample i is aged whole - 1 - i, so the run's newest is the shortest
+    // delay's whole part less n.
+    bool readsOnlyCleared (const float* delays, int n) const noexcept
+    {
+        // Usually the first sample already has a tap pushed since then.
+        const auto limit = (float) pushedSinceClear + (float) n + 2.0f;
+        if (! (std::min (delays[0], (float) maximumDelay) >= limit))
+            return false;
+
+        float shortest = (float) maximumDelay;
+        for (int i = 0; i < n; ++i)
+            shortest = std::min (shortest, delays[i] > 1.0f ? delays[i] : 1.0f); // a NaN reads at 1
+        const auto newest = (std::int64_t) (int) shortest - (std::int64_t) n;
+        return newest > (std::int64_t) pushedSinceClear + 1;
+    }
 
     // readAheadRun for a run at one delay whose taps are all stored and lie in one stretch
     // of the ring: the same weights and arithmetic on consecutive samples. False when the

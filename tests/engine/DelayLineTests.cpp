@@ -76,6 +76,50 @@ TEST (DelayLine, ReadAheadGivesTheLaterReadWhereverItIsAllowed)
     }
 }
 
+// A run read at once gives each sample's own readAhead: at a steady delay (weights once,
+// or a copy at a whole delay), at a moving one, and where the taps reach only the silence
+// before a clear.
+TEST (DelayLine, ARunReadsAsItsSamplesWouldOneByOne)
+{
+    for (const auto& c : readAheadCases)
+    {
+        for (const bool moving : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << c.name << (moving ? ", moving" : ", steady"));
+            LinePair lines (c.pushedBefore, c.clearAfter);
+
+            // The longest run that may be read before it is pushed.
+            std::vector<float> delays;
+            for (int ahead = 0; ahead < 40; ++ahead)
+            {
+                const float delay = moving ? c.delay + 0.37f * (float) (ahead % 3) : c.delay;
+                if (! lines.batched.canReadAhead (delay, ahead))
+                    break;
+                delays.push_back (delay);
+            }
+            ASSERT_FALSE (delays.empty());
+
+            std::vector<float> run (delays.size());
+            lines.batched.readAheadRun (delays.data(), run.data(), (int) delays.size());
+            for (size_t i = 0; i < delays.size(); ++i)
+                EXPECT_EQ (run[i], lines.stepped.readAhead (delays[i], (int) i)) << "sample " << i;
+        }
+    }
+
+    // Long after a clear at a long delay, every tap is older than the clear.
+    FractionalDelayLine line;
+    line.prepare (40);
+    for (int i = 0; i < 100; ++i)
+        line.push (1.0f);
+    line.clear();
+    line.push (2.0f);
+    const float delays[4] = { 30.0f, 31.5f, 30.25f, 33.0f };
+    float run[4] = { 9.0f, 9.0f, 9.0f, 9.0f };
+    line.readAheadRun (delays, run, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (run[i], 0.0f) << "sample " << i;
+}
+
 TEST (DelayLine, ReadAheadIsRefusedOnceTheTapsReachThePushesInBetween)
 {
     FractionalDelayLine line;
