@@ -10,7 +10,6 @@ packages=(
     libcurl4-openssl-dev                    #   the update check
     libxtst-dev                             # window tests press real mouse buttons
     libgtest-dev libgmock-dev libbenchmark-dev
-    lv2-dev                                 # the LV2 host in the tests reads its specification bundles
     xvfb xauth                              # editor tests run under a virtual display
     liblilv-dev lv2-dev lilv-utils serdi sordi  # LV2 tests: a lilv host, the LV2 schemas, lv2_validate, lv2info
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core

@@ -33,12 +33,12 @@ juce::File systemCoreBundle (const juce::FileSearchPath& searched)
 }
 } // namespace
 
-TEST (HostedLv2World, KnowsThePluginClassesTheSystemsLv2SpecificationBundlesDefine)
+TEST (HostedLv2World, KnowsThePluginClassesTheSystemsLv2VocabularyDefines)
 {
     const auto core = systemCoreBundle (juce::LV2PluginFormat().getDefaultLocationsToSearch());
     ASSERT_TRUE (core.exists()) << "no LV2 core bundle in the LV2 host's system folders: install lv2-dev";
     ASSERT_TRUE (core.getChildFile ("manifest.ttl").loadFileAsString().contains ("a lv2:Specification"))
-        << core.getFullPathName() << " does not declare itself an LV2 specification";
+        << core.getFullPathName() << " does not declare the class that marks LV2 vocabulary bundles";
 
     // The probe goes into the test's own ~/.lv2, before the host that reads it is made.
     const auto probe = juce::File ("~/.lv2").getChildFile ("ferrovane-class-probe.lv2");
@@ -55,5 +55,5 @@ TEST (HostedLv2World, KnowsThePluginClassesTheSystemsLv2SpecificationBundlesDefi
     ASSERT_EQ (found.size(), 1) << "JUCE's LV2 host does not list the probe in ~/.lv2";
     EXPECT_TRUE (found[0]->category.containsIgnoreCase ("delay"))
         << "the probe's class is \"" << found[0]->category << "\": the host does not know lv2:DelayPlugin, so it "
-        << "did not load " << core.getFullPathName() << " as an LV2 specification";
+        << "did not load " << core.getFullPathName() << " as LV2 vocabulary";
 }
