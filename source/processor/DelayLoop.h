@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AirShelf.h"
 #include "EngineChunk.h"
 #include "FractionalDelayLine.h"
 
@@ -37,8 +38,10 @@ public:
     void setTargets (float positionL, float positionR, bool offline, bool hostMode) noexcept;
 
     // Fills positionL/R, tapL/R and fade from the lines and pushes the feedback; needs
-    // inL/R. The wow's noise draws on the engine's generator.
-    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed) noexcept;
+    // inL/R. The wow's noise draws on the engine's generator. Given the wet chain's air
+    // shelf, a chunk below 100 % also gets its width, shelf and fade here, alongside the
+    // feedback one-pole, and is marked wetShaped.
+    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed, AirShelf* shelfAlongside = nullptr) noexcept;
 
     // After the block's last chunk: the recursive states are kept finite.
     void endBlock() noexcept;
@@ -54,7 +57,8 @@ private:
     template <bool modulated>
     void glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept;
     void wowSines (const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept;
-    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
+    template <bool shapeWet>
+    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept;
     void runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
 
     int lineCapacity = 1;

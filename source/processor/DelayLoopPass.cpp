@@ -250,8 +250,14 @@ void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk
 
 // The taps of a run (one read per side gives both the wet and the feedback tap) and what
 // goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
-void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept
+// With shapeWet, the taps become the shaped wet in the same loop, so the two one-poles'
+// chains run alongside each other.
+template <bool shapeWet>
+void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept
 {
+    AirShelf shelf;
+    if constexpr (shapeWet)
+        shelf = *shelfAlongside;
     float lowpassL = feedbackLowpassL, lowpassR = feedbackLowpassR;
     const float coef = feedbackLowpassCoef;
     int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
@@ -270,9 +276,21 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
         c.writeL[i] = sanitise (lowpassL);
         c.writeR[i] = sanitise (lowpassR);
 
-        c.fade[i] = nextFade (fadeRemaining, fadeLength);
+        const float fade = nextFade (fadeRemaining, fadeLength);
+        c.fade[i] = fade;
+
+        if constexpr (shapeWet)
+        {
+            float left = c.tapL[i], right = c.tapR[i];
+            applyWidth (left, right, s.width);
+            shelf.process (left, right, s.shelfCoef);
+            c.tapL[i] = left * fade;
+            c.tapR[i] = right * fade;
+        }
     }
 
+    if constexpr (shapeWet)
+        *shelfAlongside = shelf;
     feedbackLowpassL = lowpassL;
     feedbackLowpassR = lowpassR;
     wetFadeRemaining = fadeRemaining;
@@ -374,7 +392,7 @@ void DelayLoop::runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int 
     wetFadeRemaining = fadeRemaining;
     wetFadeLength = fadeLength;
 }
-void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept
+void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed, AirShelf* shelfAlongside) noexcept
 {
     if (s.modulate)
         glideReadPositions<true> (s, c, noiseSeed);
@@ -390,6 +408,7 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
     if (runaway && ! loopRanAway)
         loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
     loopRanAway = runaway;
+    c.wetShaped = shelfAlongside != nullptr && ! runaway;
 
     for (int from = 0; from < c.length;)
     {
@@ -416,7 +435,10 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
         }
         else
         {
-            runGentleLoop (s, c, from, to);
+            if (c.wetShaped)
+                runGentleLoop<true> (s, c, from, to, shelfAlongside);
+            else
+                runGentleLoop<false> (s, c, from, to, nullptr);
             left.push (c.writeL + from, to - from);
             right.push (c.writeR + from, to - from);
         }

@@ -75,6 +75,7 @@ struct Chunk
     alignas (16) float writeR[chunkSize];
     alignas (16) float fade[chunkSize];      // the wet fade after a note-value jump
     bool restart[chunkSize];                 // the loop fell silent here: lines cleared
+    bool wetShaped = false;                  // the loop ran the width, air shelf and fade
 };
 
 } // namespace ferrovane::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AirShelf.h"
 #include "Biquad.h"
 #include "EngineChunk.h"
 #include "LastResult.h"
@@ -20,6 +21,14 @@ public:
     // Redesigns a filter when its cutoff moved by 2 Hz or more; 0 leaves it as it is.
     void updateFilters (float highPassHz, float lowPassHz) noexcept;
 
+    // In the common case (no filter, duck or LoFi) the width, air shelf and fade need
+    // nothing but the taps, so the delay loop may run them alongside its own recursion:
+    // the shelf it may use, or null. A chunk it shaped is marked wetShaped.
+    AirShelf* shelfAlongsideLoop (const BlockSettings& s) noexcept
+    {
+        return s.highPassOn || s.lowPassOn || s.duck || s.lofi ? nullptr : &airShelf;
+    }
+
     // Turns the chunk's taps into the wet signal and writes the mix to the outputs (outR
     // may be null). Offline, the faint noise draws on the engine's generator.
     void process (const BlockSettings& settings, Chunk& chunk, float* outL, float* outR, juce::uint32& noiseSeed) noexcept;
@@ -31,7 +40,7 @@ public:
     const BiquadCoefficients& highPass() const noexcept { return highPassCoefficients; }
     const BiquadCoefficients& lowPass() const noexcept { return lowPassCoefficients; }
     float highPassHz() const noexcept { return lastHighPassHz; }
-    float airShelfState (int side) const noexcept { return side == 0 ? airShelfStateL : airShelfStateR; }
+    float airShelfState (int side) const noexcept { return side == 0 ? airShelf.stateL : airShelf.stateR; }
     float duckLevel() const noexcept { return duckEnvelope; }
 
 private:
@@ -40,6 +49,7 @@ private:
     void filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept;
     template <bool finishLofi, bool duckOn>
     void shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept;
+    void shape (const BlockSettings& s, Chunk& c) noexcept;
     void degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept;
 
     double sampleRate = 44100.0;
@@ -47,7 +57,7 @@ private:
     Biquad highPassL, highPassR, lowPassL, lowPassR;
     float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
     lofi::State lofiStateL, lofiStateR;
-    float airShelfStateL = 0.0f, airShelfStateR = 0.0f;
+    AirShelf airShelf;
     float duckEnvelope = 0.0f, duckAttackCoef = 0.0f, duckReleaseCoef = 0.0f;
     float offlineNoiseL = 0.0f, offlineNoiseR = 0.0f;
 

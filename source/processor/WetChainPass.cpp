@@ -68,7 +68,7 @@ void WetChain::reset() noexcept
     for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
         filter->reset();
     lofiStateL = lofiStateR = lofi::State {};
-    airShelfStateL = airShelfStateR = 0.0f;
+    airShelf = AirShelf {};
     duckEnvelope = 0.0f;
 }
 
@@ -100,8 +100,8 @@ void WetChain::updateFilters (float highPassHz, float lowPassHz) noexcept
 
 void WetChain::endBlock() noexcept
 {
-    airShelfStateL = finiteOrZero (airShelfStateL);
-    airShelfStateR = finiteOrZero (airShelfStateR);
+    airShelf.stateL = finiteOrZero (airShelf.stateL);
+    airShelf.stateR = finiteOrZero (airShelf.stateR);
     duckEnvelope = finiteOrZero (duckEnvelope);
 }
 
@@ -160,34 +160,26 @@ void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelop
 template <bool finishLofi, bool duckOn>
 void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
 {
-    float shelfL = airShelfStateL, shelfR = airShelfStateR;
+    AirShelf shelf = airShelf;
     for (int i = 0; i < c.length; ++i)
     {
         float left = c.tapL[i], right = c.tapR[i];
         if constexpr (finishLofi)
             lofiPass.finish (i, left, right);
 
-        const float mid = 0.5f * (left + right);
-        const float side = 0.5f * (left - right) * s.width;
-        left = mid + side;
-        right = mid - side;
+        applyWidth (left, right, s.width);
         if constexpr (duckOn)
         {
             left *= duckGain[i];
             right *= duckGain[i];
         }
 
-        // A gentle lift of the top end.
-        shelfL += (left - shelfL) * s.shelfCoef;
-        shelfR += (right - shelfR) * s.shelfCoef;
-        left += 0.071519256f * (left - shelfL);
-        right += 0.071519256f * (right - shelfR);
+        shelf.process (left, right, s.shelfCoef);
 
         c.tapL[i] = left * c.fade[i];
         c.tapR[i] = right * c.fade[i];
     }
-    airShelfStateL = shelfL;
-    airShelfStateR = shelfR;
+    airShelf = shelf;
 
     if constexpr (finishLofi)
         lofiPass.end (lofiStateL, lofiStateR);
@@ -215,7 +207,10 @@ void WetChain::degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass)
             lofi::applyLofi (lofiStateL, lofiStateR, c.tapL[i], c.tapR[i], shape);
     }
 }
-void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* outR, juce::uint32& noiseSeed) noexcept
+
+// The wet before its soft clip: the filters and the duck, LoFi or LoFi+, the width, the
+// air shelf and the fade.
+void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
 {
     const int n = c.length;
     float* wetL = c.tapL;
@@ -245,6 +240,16 @@ void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* ou
     static constexpr Shaper shapers[4] = { &WetChain::shapeWet<false, false>, &WetChain::shapeWet<false, true>,
                                            &WetChain::shapeWet<true, false>, &WetChain::shapeWet<true, true> };
     (this->*shapers[(lofiPass.needsFinish() ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, lofiPass, duckGain);
+}
+
+void WetChain::process (const BlockSettings& s, Chunk& c, float* outL, float* outR, juce::uint32& noiseSeed) noexcept
+{
+    const int n = c.length;
+    float* wetL = c.tapL;
+    float* wetR = c.tapR;
+
+    if (! c.wetShaped)
+        shape (s, c);
 
     softClip (wetL, n);
     softClip (wetR, n);
