@@ -32,21 +32,6 @@ for tool in clang clang++; do
     fi
 done
 
-# JUCE compiles its build tool, juceaide, while a build folder is configured (about three
-# CPU-minutes). The tool only writes the embedded pictures' sources, whichever compiler
-# built it, so where the test build (build-tests, made by scripts/run-tests.sh) has one, the
-# fuzz build uses it: JUCE keeps the tool's build in <JUCE's build folder>/tools, and finds
-# there, through a link, the test build's, up to date.
-tools="$build/ferrovane/juce/tools"
-tests_tools="$root/build-tests/juce/tools"
-if [ -L "$tools" ] && [ ! -e "$tools" ]; then
-    rm "$tools"
-fi
-if [ ! -e "$tools" ] && [ -f "$tests_tools/CMakeCache.txt" ] && [ -x "$tests_tools/extras/Build/juceaide/juceaide_artefacts/Custom/juceaide" ]; then
-    mkdir -p "$(dirname "$tools")"
-    ln -s "$tests_tools" "$tools"
-fi
-
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja > /dev/null
 cmake --build "$build" --target FerrovaneStateFuzzer FerrovanePresetFileFuzzer FerrovaneAutomationFuzzer
 
