@@ -31,16 +31,16 @@ constexpr ChildPlace fieldPlace { 100, 184, 520, 36 };
 constexpr ChildPlace okPlace { 231, 245, 120, 42 };
 constexpr ChildPlace cancelPlace { 369, 245, 120, 42 };
 
-constexpr int cardMargin = 24;
+constexpr int promptCardMargin = 24;
 
 // The card centred in the window (integer division), shrunk as a whole in a window too small
 // for it.
-CardFit cardFitIn (juce::Rectangle<int> window)
+CardFit promptCardFitIn (juce::Rectangle<int> window)
 {
     const int w = PresetNameOverlay::cardWidth, h = PresetNameOverlay::cardHeight;
-    const juce::Point<int> corner { (std::max (window.getWidth() - 2 * cardMargin, 0) - w) / 2 + cardMargin,
-                                    (std::max (window.getHeight() - 2 * cardMargin, 0) - h) / 2 + cardMargin };
-    return CardFit::within (window, w, h, cardMargin, corner);
+    const juce::Point<int> corner { (std::max (window.getWidth() - 2 * promptCardMargin, 0) - w) / 2 + promptCardMargin,
+                                    (std::max (window.getHeight() - 2 * promptCardMargin, 0) - h) / 2 + promptCardMargin };
+    return CardFit::within (window, w, h, promptCardMargin, corner);
 }
 } // namespace
 
@@ -141,12 +141,12 @@ PresetNameOverlay::~PresetNameOverlay()
 
 juce::Rectangle<int> PresetNameOverlay::getCardArea() const
 {
-    return cardFitIn (getLocalBounds()).cardInWindow;
+    return promptCardFitIn (getLocalBounds()).cardInWindow;
 }
 
 void PresetNameOverlay::resized()
 {
-    const auto fit = cardFitIn (getLocalBounds());
+    const auto fit = promptCardFitIn (getLocalBounds());
     const auto place = [&fit] (juce::Component& child, ChildPlace p) { fit.place (child, { p.x, p.y, p.w, p.h }); };
 
     place (titleLabel, titlePlace);
@@ -233,7 +233,7 @@ void PresetNameOverlay::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xB8000000));
 
     // The card is drawn in its own coordinates, shrunk with its children where it must be.
-    const auto fit = cardFitIn (getLocalBounds());
+    const auto fit = promptCardFitIn (getLocalBounds());
     float cardX = (float) fit.cardInWindow.getX(), cardY = (float) fit.cardInWindow.getY();
     if (fit.shrunk())
     {
