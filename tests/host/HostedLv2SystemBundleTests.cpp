@@ -1,8 +1,9 @@
 // JUCE's LV2 host, which the hosted LV2 tests load the plug-in with, reads the system's LV2
-// bundles as real hosts do. The LV2 vocabulary installed under /usr/lib/lv2 (Debian's
-// lv2-dev) declares itself `a lv2:Specification`; a host finds the plug-in classes it defines
-// (Delay Plugin, Reverb Plugin, ...) only when its lilv loads such bundles as what they
-// declare. A plug-in description that names one of those classes shows whether it does.
+// bundles as real hosts do. The LV2 core vocabulary installed under /usr/lib/lv2 (Debian's
+// lv2-dev) declares itself a vocabulary bundle of LV2's own class; a host finds the plug-in
+// classes it defines (Delay Plugin, Reverb Plugin, ...) only when its lilv loads such bundles
+// as what they declare. A plug-in description that names one of those classes shows whether
+// it does.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,8 +38,10 @@ TEST (HostedLv2World, KnowsThePluginClassesTheSystemsLv2VocabularyDefines)
 {
     const auto core = systemCoreBundle (juce::LV2PluginFormat().getDefaultLocationsToSearch());
     ASSERT_TRUE (core.exists()) << "no LV2 core bundle in the LV2 host's system folders: install lv2-dev";
-    ASSERT_TRUE (core.getChildFile ("manifest.ttl").loadFileAsString().contains ("a lv2:Specification"))
-        << core.getFullPathName() << " does not declare the class that marks LV2 vocabulary bundles";
+    ASSERT_TRUE (core.getChildFile ("manifest.ttl").loadFileAsString().contains ("<http://lv2plug.in/ns/lv2core>"))
+        << core.getFullPathName() << " does not describe the LV2 core vocabulary";
+    ASSERT_TRUE (core.getChildFile ("lv2core.ttl").loadFileAsString().contains ("lv2:DelayPlugin"))
+        << core.getFullPathName() << " does not define the class lv2:DelayPlugin";
 
     // The probe goes into the test's own ~/.lv2, before the host that reads it is made.
     const auto probe = juce::File ("~/.lv2").getChildFile ("ferrovane-class-probe.lv2");
