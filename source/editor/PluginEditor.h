@@ -357,6 +357,8 @@ public:
     const bool& secretModeActive = game.state().secretModeActive;
 
 private:
+    friend struct EditorTestAccess; // tests and benchmarks look inside through it
+
     void timerCallback() override;
 
     // What the menus' commands need of the window (WindowCommands.cpp).
