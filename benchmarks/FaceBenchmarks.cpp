@@ -1,3 +1,4 @@
+#include "../tests/editor/EditorTestAccess.h"
 #include "editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -73,7 +74,7 @@ void paintLoop (benchmark::State& state, PaintFunction&& paintOnce)
 
 void BM_FaceLayersPaint (benchmark::State& state)
 {
-    paintLoop (state, [] (FerrovaneAudioProcessorEditor& e, juce::Graphics& g) { e.paintFaceLayers (g); });
+    paintLoop (state, [] (FerrovaneAudioProcessorEditor& e, juce::Graphics& g) { inside (e).paintFaceLayers (g); });
 }
 BENCHMARK (BM_FaceLayersPaint)->Unit (benchmark::kMicrosecond);
 

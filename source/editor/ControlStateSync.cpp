@@ -13,8 +13,7 @@ constexpr double stereoCapWithoutXWide = 1.5;
 //==============================================================================
 void FerrovaneAudioProcessorEditor::closeAllInlineEditors()
 {
-    if (displayInlineEditor != nullptr)
-        endDisplayInlineEdit();
+    timeDisplay.endEdit();
 
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
                         &lrOffsetKnob, &outGainKnob, &filterLinkKnob })

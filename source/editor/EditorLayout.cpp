@@ -1,7 +1,6 @@
 #include "PluginEditor.h"
 
 #include "editor/EditorGeometry.h"
-#include "editor/face/MsInlineEditor.h"
 #include "processor/AudioMath.h"
 
 #include <algorithm>
@@ -85,8 +84,7 @@ void FerrovaneAudioProcessorEditor::resized()
 
     overloadRingsLayer.setBounds (FaceWarnings::overloadRingsArea (feedbackKnob.getBounds(), uiScale, getLocalBounds()));
 
-    if (displayInlineEditor != nullptr)
-        displayInlineEditor->setBounds (getDisplayInlineEditorBounds());
+    timeDisplay.placeField();
 
     lastUiWidth = getWidth();
     lastUiHeight = getHeight();

@@ -4,7 +4,8 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/EmbeddedImages.h"
-#include "editor/face/MsInlineEditor.h"
+#include "editor/browser/GearMenu.h"
+#include "editor/game/GameProperties.h"
 
 #include <optional>
 
@@ -97,7 +98,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     applyTimeKnobModeSettings (uiTimeMode.load());
     syncStereoUiFromParams (true);
     updateLayoutTransform();
-    updateDisplayText();
+    timeDisplay.updateText();
     installFilterKnobDragFlags();
 
     lofiAmtKnob.setEnabled (lofiOn);
@@ -127,8 +128,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
     stopTimer();
     scaledPictures->windowClosed (this);
 
-    if (displayInlineEditor != nullptr)
-        endDisplayInlineEdit();
+    timeDisplay.endEdit();
 
     if (presetBrowser != nullptr)
     {
@@ -426,4 +426,184 @@ void FerrovaneAudioProcessorEditor::applyInitialPowerState()
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
     applyEnableAndDimRule (powerOn, EnablePass::constructor);
+}
+
+//==============================================================================
+// The face: its objects draw and act; the window reads what they draw from and sends them
+// its mouse. While the hidden game runs, moves and releases go to the game.
+
+void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    paintedAtPicturesSize = true;
+    if (! backgroundImage.isValid())
+        return;
+
+    const auto face = faceArea();
+    auto paintFace = [this] (juce::Graphics& fg) { faceLayers.paint (fg, faceInputs()); };
+
+    if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
+        return; // the game's ending covers it all
+    if (gameBackdrop.isActive())
+    {
+        gameBackdrop.paint (g, *this, face, [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); },
+                            paintFace);
+        // The badge pulses as it does on the face: its area is painted live over the kept face.
+        if (monoWarningShown)
+            gameBackdrop.paintLive (g, FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()), paintFace);
+    }
+    else
+    {
+        paintFace (g);
+    }
+}
+
+void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (isGameModeActive())
+        paintGameLayer (g);
+}
+
+FaceLayers::Inputs FerrovaneAudioProcessorEditor::faceInputs() const
+{
+    FaceLayers::Inputs in;
+    in.transform = layoutTransform();
+    in.window = getLocalBounds();
+    in.face = faceArea();
+    in.designWidth = designWidth;
+    in.designHeight = designHeight;
+    in.background = backgroundImage;
+    in.displayFrame = displayFrameImage;
+    in.lofiPlusOff = lofiPlusOffImage;
+    in.lofiPlusOn = lofiPlusOnImage;
+
+    // Undo and redo as the UI loop last saw them (the live state until the loop has looked).
+    auto& props = getProperties();
+    in.presetBar = { in.transform, in.window, presetBarRepaintArea(),
+                     props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.canUndo()),
+                     props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.canRedo()),
+                     updateCheck.isUpdateAvailable() };
+
+    in.lofiOpacity = lofiIndicatorOpacity();
+    const bool hasPower = hasParameter (ParamIds::power);
+    in.powerOff = hasPower && ! isParameterOn (ParamIds::power, true);
+    in.powerRaw = hasPower ? std::optional<float> (getRawValue (ParamIds::power, 1.0f)) : std::nullopt;
+    in.gameRunning = isGameModeActive();
+    in.unlockCueEndMs = unlockCueEndMs();
+    in.monoWarning = monoWarningShown;
+    in.feedbackRaw = feedbackRawValue();
+    return in;
+}
+
+// What the face under the game can show that may change while the game runs: every
+// parameter (the host may automate them) and the display's text.
+void FerrovaneAudioProcessorEditor::readBackdropInputs (GameBackdrop::Inputs& inputs) const
+{
+    for (auto* parameter : audioProcessor.getParameters())
+        inputs.push_back (parameter->getValue());
+    inputs.push_back ((double) timeDisplay.text().hashCode()); // exactly
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
+{
+    auto M = [s = uiScale] (int v) { return juce::roundToInt ((float) v * s); };
+    return { uiOffsetX, uiOffsetY, M (designWidth), M (designHeight) };
+}
+
+ferrovane::design::LayoutTransform FerrovaneAudioProcessorEditor::layoutTransform() const
+{
+    return { uiScale, uiOffsetX, uiOffsetY };
+}
+
+int FerrovaneAudioProcessorEditor::displayTimeMode() const
+{
+    return uiTimeMode.load();
+}
+
+FaceWarnings::FontSource FerrovaneAudioProcessorEditor::warningFont() const
+{
+    return FaceLayers::fontSource();
+}
+
+std::optional<float> FerrovaneAudioProcessorEditor::feedbackRawValue() const
+{
+    if (! hasParameter (ParamIds::feedback))
+        return std::nullopt;
+    return getRawValue (ParamIds::feedback, 0.0f);
+}
+
+juce::uint32 FerrovaneAudioProcessorEditor::unlockCueEndMs() const
+{
+    return (juce::uint32) (juce::int64) getProperties().getWithDefault (GameKeys::traceHintEndMs, 0);
+}
+
+float FerrovaneAudioProcessorEditor::lofiIndicatorOpacity() const
+{
+    return FaceLayers::lofiOpacityFor (isParameterOn (ParamIds::lofiOn, false), getRawValue (ParamIds::lofiAmt, 0.0f));
+}
+
+void FerrovaneAudioProcessorEditor::paintOverloadRings (juce::Graphics& g)
+{
+    FaceLayers::paintRings (g, feedbackKnob.getBounds(), feedbackRawValue());
+}
+
+void FerrovaneAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
+{
+    if (isGameModeActive())
+    {
+        gameMouseMove (e);
+        return;
+    }
+
+    setMouseCursor (presetBar.actsAt (e.getPosition()) ? juce::MouseCursor (juce::MouseCursor::PointingHandCursor)
+                                                        : juce::MouseCursor());
+}
+
+void FerrovaneAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
+{
+    setMouseCursor (juce::MouseCursor());
+}
+
+// The name and the gear open what they open and repaint nothing here; every other area of
+// the bar repaints the whole window after acting. Never after a drag.
+void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (isGameModeActive())
+    {
+        gameMouseUp (e);
+        return;
+    }
+
+    if (e.mouseWasDraggedSinceMouseDown())
+        return;
+
+    switch (presetBar.click (e.getPosition()))
+    {
+        case PresetBar::Click::none: return;
+        case PresetBar::Click::openBrowser: showPresetNameMenu(); return;
+        case PresetBar::Click::openGearMenu: showGearMenu(); return;
+        case PresetBar::Click::acted: repaint(); return;
+    }
+}
+
+void FerrovaneAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true))
+        return;
+    timeDisplay.doubleClick (e.getPosition());
+}
+
+// The preset name opens the preset browser over the window; the gear opens the gear menu,
+// anchored on its hit rectangle.
+void FerrovaneAudioProcessorEditor::showPresetNameMenu()
+{
+    presetBarCommands.showPresetNameMenu();
+}
+
+void FerrovaneAudioProcessorEditor::showGearMenu()
+{
+    // A menu needs a window on a screen to open next to.
+    if (getPeer() == nullptr || juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+    GearMenu::show (*this, presetBar.areas().gear, uiScale, GearMenu::UpdateState::of (updateCheck), popupLaf,
+                    [this] (int id) { handlePresetBarMenuResult (id); });
 }

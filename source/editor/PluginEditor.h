@@ -14,6 +14,8 @@
 #include "editor/UndoableAttachments.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
+#include "editor/face/FaceLayers.h"
+#include "editor/face/FaceView.h"
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/OverloadRingsLayer.h"
@@ -28,8 +30,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-struct FacePaintCache;
 
 // The plug-in's window: an image-drawn face with ten knobs, nine switches and two LED
 // meters on a background picture that scales with the window at a fixed aspect ratio, a
@@ -51,18 +51,18 @@ struct FacePaintCache;
 //   editor/TapTempo.cpp              TAP tap tempo
 //   editor/FilterLinkKnob.cpp        the endless HPF/LPF link knob
 //   editor/EditorPropertyKeys.h      keys of the state kept in component properties
-//   editor/face/FacePaint.cpp        paint order, background, display, LoFi+ indicator, veil
-//   editor/face/PresetBarPaint.cpp   the preset bar and its seven hit rectangles
+//   editor/face/PresetBar.*          the preset bar: its paint, seven hit rectangles, clicks and cursor
 //   editor/face/PresetBarLayout.*    the preset bar's geometry, without drawing
+//   editor/face/TimeDisplay.*        the display: its text, paint and millisecond field (MsInlineEditor.h)
+//   editor/face/DisplayText.*        the display's texts
+//   editor/face/FaceLayers.*         paint order, background, LoFi+ indicator, warnings, veil
+//   editor/face/FaceWarnings.*       DANGER, MONO WARNING, unlock cue and overload rings
+//   editor/face/FaceFont.*           the face's typeface
+//   editor/face/FaceView.h           what the face's objects read from the window
 //   editor/face/TextMeasure.*        text widths shared with the preset browser
-//   editor/face/FacePaintCache.h     measurements, scaled pictures and layers kept between paints
+//   editor/face/FacePaintCache.h     scaled pictures and layers kept between paints
 //   editor/face/GameBackdrop.*       the face under the running game, painted once
-//   editor/face/DisplayText.*        the display's text
-//   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
-//   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar
-//   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
 //   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
-//   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
 //   editor/face/OverloadRingsLayer.* the rings' child layer, above the controls, below overlays
 //   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
 //   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
@@ -70,27 +70,25 @@ struct FacePaintCache;
 //   editor/face/SecretInput.cpp      the unlock input
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
-                                      private PresetBarCommands::Host
+                                      private PresetBarCommands::Host,
+                                      private FaceView
 {
 public:
     using MgaPopupLaf = ::MgaPopupLaf;
     using MgaValueEntryLaf = ::MgaValueEntryLaf;
-
-    // The display's typed millisecond field (face/MsInlineEditor.h).
-    class MsInlineEditor;
 
     explicit FerrovaneAudioProcessorEditor (FerrovaneAudioProcessor&);
     ~FerrovaneAudioProcessorEditor() override;
 
     //==============================================================================
     // Component overrides
-    void paint (juce::Graphics&) override;               // face/FacePaint.cpp
-    void paintOverChildren (juce::Graphics&) override;   // face/FacePaint.cpp
+    void paint (juce::Graphics&) override;               // the face's layers (face/FaceLayers.h)
+    void paintOverChildren (juce::Graphics&) override;   // the running game
     void resized() override;                             // EditorLayout.cpp
-    void mouseMove (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
-    void mouseExit (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
-    void mouseUp (const juce::MouseEvent&) override;     // face/FaceMouse.cpp
-    void mouseDoubleClick (const juce::MouseEvent&) override; // face/DisplayInlineEdit.cpp
+    void mouseMove (const juce::MouseEvent&) override;   // the preset bar's cursor, or the game
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;     // the preset bar's clicks, or the game
+    void mouseDoubleClick (const juce::MouseEvent&) override; // the display's millisecond field
 
     //==============================================================================
     // Layout transform, window size and settings file (EditorLayout.cpp)
@@ -155,36 +153,6 @@ public:
     static double parseLinkPercent (const juce::String& text);
 
     //==============================================================================
-    // Face: display text and its millisecond field (face/DisplayText.cpp,
-    // face/DisplayInlineEdit.cpp)
-
-    // Rebuilds displayText from the time parameter, the mode and the host tempo; no repaint.
-    void updateDisplayText();
-    // Opens the millisecond field (the double-click's conditions are checked by the caller).
-    void beginDisplayInlineEdit();
-    // Closes the millisecond field if one is open and repaints the display.
-    void endDisplayInlineEdit();
-    // Where the display's millisecond field sits (centred in the display's ms-mode text box).
-    juce::Rectangle<int> getDisplayInlineEditorBounds() const;
-
-    //==============================================================================
-    // Face: painting (face/FacePaint.cpp, face/PresetBarPaint.cpp)
-
-    // The face font ("Helvetica Neue" or its stand-in) at a height in pixels.
-    juce::Font getDisplayFont (float height) const;
-    // The height of the display's text (and of its typed millisecond field).
-    float displayTextHeight() const;
-    // The colour of the display's text, over its shadow and glows.
-    static juce::Colour displayTextColour();
-    // The preset bar's font for one text: the face font, or the symbol family for the undo,
-    // redo and gear glyphs where the face font lacks them.
-    juce::Font getPresetBarFont (float height, const juce::String& text) const;
-
-    // The face's layers between the background and the power veil: preset bar, display,
-    // unlock cue, LoFi+ indicator, MONO WARNING and DANGER.
-    void paintFaceLayers (juce::Graphics&);
-
-    //==============================================================================
     // UI loop (face/UiLoop.cpp)
 
     // One pass of the loop; the timer calls it every 50 ms (8 ms in game mode), tests and
@@ -196,19 +164,13 @@ public:
     //==============================================================================
     // Face: hooks for the parts that plug into the face. Each is one line in its own file.
 
-    // The preset name's browser and the gear menu (face/PresetBarMenus.cpp).
-    void showPresetNameMenu();
-    void showGearMenu();
     // Carries out a command id picked in the preset browser or the gear menu (0 does nothing).
     void handlePresetBarMenuResult (int id) { presetBarCommands.handlePresetBarMenuResult (id); }
 
-    // Warning layers, drawn by paint() and the rings' own layer (face/WarningLayers.cpp).
-    void paintUnlockCueLayer (juce::Graphics&);
-    void paintWarningLayers (juce::Graphics&); // MONO WARNING badge, DANGER label
-    void paintOverloadRings (juce::Graphics&);
-    // What they are drawn with and from: the face's transform and font, the feedback's raw
-    // value (none without the parameter) and the unlock cue's end (millisecond counter).
-    ferrovane::design::LayoutTransform layoutTransform() const;
+    // What the warning layers are drawn with and from: the face's transform and font, the
+    // feedback's raw value (none without the parameter) and the unlock cue's end (millisecond
+    // counter).
+    ferrovane::design::LayoutTransform layoutTransform() const override;
     FaceWarnings::FontSource warningFont() const;
     std::optional<float> feedbackRawValue() const;
     juce::uint32 unlockCueEndMs() const;
@@ -237,33 +199,7 @@ public:
     //==============================================================================
     // Members, in an order that fixes the order of destruction (last declared goes first).
 
-    // Preset bar hit rectangles in window pixels, stored by every paint with a valid
-    // background; empty until the first such paint.
-    juce::Rectangle<int> presetPrevArea, presetNextArea, presetNameArea, abCompareArea, undoArea, redoArea, gearArea;
-
-    // What the preset bar shows on the display, or will show once the repaints asked for are
-    // painted; the loop repaints the bar when the preset's name, modified mark or A/B slot no
-    // longer match it. A paint that draws part of the bar from another state (the window
-    // repaints a knob beside it, or the whole window) leaves the bar mixed: `stale`, and the
-    // loop repaints it whole.
-    struct PresetBarShown
-    {
-        bool painted = false; // false until a paint has drawn the bar
-        bool stale = false;
-        juce::String name;
-        bool modified = false;
-        int abSlot = 0;
-        bool operator== (const PresetBarShown& o) const { return name == o.name && modified == o.modified && abSlot == o.abSlot; }
-        bool operator!= (const PresetBarShown& o) const { return ! operator== (o); }
-    };
-    PresetBarShown presetBarShown;
-    // The LoFi+ indicator's on-picture opacity when it was last painted (-1 before).
-    float lofiIndicatorShown = -1.0f;
-    // Text measurements of the bar and the display, kept between paints (face/FacePaintCache.h).
-    std::shared_ptr<FacePaintCache> facePaintCache;
-
-    // Owned objects of the face: the millisecond field, the preset browser, the About window.
-    std::unique_ptr<MsInlineEditor> displayInlineEditor;
+    // Owned objects of the face: the preset browser, the About window.
     std::unique_ptr<juce::Component> presetBrowser;
     std::unique_ptr<juce::DialogWindow> aboutWindow;
 
@@ -338,8 +274,6 @@ public:
     bool lastFeedbackDanger = false;
     std::atomic<bool> stereoSyncPending { false };
 
-    juce::String displayText;
-
     // Settings file.
     juce::PropertiesFile::Options uiSettingsOptions;
     std::unique_ptr<juce::PropertiesFile> uiSettings;
@@ -359,11 +293,17 @@ public:
 private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
 
+    // The face (face/): the preset bar, the display and its millisecond field, and the order
+    // in which the face's layers are painted.
+    PresetBar presetBar { audioProcessor };
+    TimeDisplay timeDisplay { audioProcessor, *this, *this, timeKnob, valueEntryLaf };
+    FaceLayers faceLayers { presetBar, timeDisplay };
+
     void timerCallback() override;
 
     // What the menus' commands need of the window (WindowCommands.cpp).
     void repaintWindow() override { repaint(); }
-    juce::Rectangle<int> getPresetNameArea() override { return presetNameArea; }
+    juce::Rectangle<int> getPresetNameArea() override { return presetBar.areas().name; }
     std::unique_ptr<juce::Component>& presetBrowserSlot() override { return presetBrowser; }
     void showAbout() override;
     void openHomePage() override;
@@ -412,23 +352,14 @@ private:
     void linkValueChanged();
     void linkDragEnded();
 
-    // Face painting (face/FacePaint.cpp, face/PresetBarPaint.cpp)
-    void paintBackground (juce::Graphics&, juce::Rectangle<int> face);
-    void paintPresetBar (juce::Graphics&);
-    void paintDisplay (juce::Graphics&);
-    void paintLofiPlusIndicator (juce::Graphics&);
-    void paintPowerVeil (juce::Graphics&, juce::Rectangle<int> face);
-    juce::GlyphArrangement setDisplayText (const juce::String& text, juce::Rectangle<int> box, float height) const;
-    FacePaintCache& paintCache();
-    PresetBarShown readPresetBarState() const;
-    void keepWhatTheBarShows (const PresetBarShown& drawn, bool touchesBar);
+    // The face (PluginEditor.cpp): what one paint draws from, the time mode the display
+    // shows, the LoFi+ indicator's opacity, the rings' layer, and the menus the bar opens.
+    FaceLayers::Inputs faceInputs() const;
+    int displayTimeMode() const override;
     float lofiIndicatorOpacity() const;
-
-    // Millisecond field (face/DisplayInlineEdit.cpp)
-    bool isOnDisplayForEdit (juce::Point<int> position) const;
-    void commitDisplayInlineEdit();
-    void postEndDisplayInlineEdit();
-    void repaintDisplayRect (int expansion);
+    void paintOverloadRings (juce::Graphics&);
+    void showPresetNameMenu();
+    void showGearMenu();
 
     // UI loop (face/UiLoop.cpp)
     bool advanceDivider (const juce::Identifier& key, int period);

@@ -30,8 +30,7 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
     if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
         return;
 
-    if (displayInlineEditor != nullptr)
-        endDisplayInlineEdit();
+    timeDisplay.endEdit();
     timeKnob.closeInlineEditor();
 
     const double now = nowMs();
@@ -100,7 +99,7 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
     }
 
     timeKnob.setValue (value, juce::dontSendNotification);
-    updateDisplayText();
+    timeDisplay.updateText();
     repaintDisplayArea();
     lightTapButton();
 }

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/face/MsInlineEditor.h"
 
@@ -179,20 +180,20 @@ TEST_F (EditorTest, TheDisplayFieldClosesOnTapPowerOffAndKnobDrags)
 
     auto openField = [&e]
     {
-        e.displayInlineEditor = std::make_unique<FerrovaneAudioProcessorEditor::MsInlineEditor>();
-        e.addAndMakeVisible (*e.displayInlineEditor);
+        inside (e).displayField() = std::make_unique<MsInlineEditor>();
+        e.addAndMakeVisible (*inside (e).displayField());
     };
 
     openField();
     e.hpfKnob.onDragStart();
-    EXPECT_EQ (e.displayInlineEditor, nullptr);
+    EXPECT_EQ (inside (e).displayField(), nullptr);
     e.hpfKnob.onDragEnd();
 
     openField();
     e.tapButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
 
     openField();
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
 }

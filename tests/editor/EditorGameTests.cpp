@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "TestOutput.h"
 #include "editor/face/FaceWarnings.h"
@@ -385,8 +386,8 @@ TEST_F (EditorTest, InGameModeADragReleasedCountsAsAClick)
     ASSERT_TRUE (pumpUntil ([&] { return ! e.game.isRunning(); }));
     widgettest::snapshot (e);
     const int slot = processor->presets().getActiveABSlot();
-    release ({ 40, 40 }, e.abCompareArea.getCentre());
+    release ({ 40, 40 }, inside (e).presetBarAreas().ab.getCentre());
     EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
-    release (e.abCompareArea.getCentre(), e.abCompareArea.getCentre());
+    release (inside (e).presetBarAreas().ab.getCentre(), inside (e).presetBarAreas().ab.getCentre());
     EXPECT_NE (processor->presets().getActiveABSlot(), slot) << "a plain click on A / B switches";
 }

@@ -1,4 +1,5 @@
 #include "TestOutput.h"
+#include "EditorTestAccess.h"
 #include "browser/DisplayPoke.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/game/GameProperties.h"
@@ -62,7 +63,7 @@ protected:
         e.addToDesktop (0);
         e.setVisible (true);
         e.toFront (true);
-        EXPECT_TRUE (pumpUntil ([&] { return ! e.presetNameArea.isEmpty() && ! e.gearArea.isEmpty(); }))
+        EXPECT_TRUE (pumpUntil ([&] { return ! inside (e).presetBarAreas().name.isEmpty() && ! inside (e).presetBarAreas().gear.isEmpty(); }))
             << "the face was never painted";
         const auto takeFocus = [&]
         {
@@ -125,7 +126,7 @@ protected:
 
     PresetBrowserOverlay* clickPresetName()
     {
-        click (editor->presetNameArea.getCentre());
+        click (inside (*editor).presetBarAreas().name.getCentre());
         return topOverlay<PresetBrowserOverlay>();
     }
 
@@ -149,7 +150,7 @@ TEST_F (EditorMenuWiring, PresetNameOpensTheBrowserAndAPickedFactoryPresetLoads)
     auto* browser = clickPresetName();
     ASSERT_NE (browser, nullptr) << "a click on the preset name opened no browser";
     EXPECT_EQ (browser->getBounds(), e.getLocalBounds());
-    EXPECT_TRUE (browser->getBounds().contains (e.presetNameArea));
+    EXPECT_TRUE (browser->getBounds().contains (inside (e).presetBarAreas().name));
     saveShot ("wired-browser-960x523");
 
     // A factory row other than the current preset.
@@ -170,7 +171,7 @@ TEST_F (EditorMenuWiring, PresetNameOpensTheBrowserAndAPickedFactoryPresetLoads)
     EXPECT_EQ (topOverlay<PresetBrowserOverlay>(), nullptr) << "the browser stays open after a pick";
 
     // The bar shows the loaded name once the loop has caught up.
-    EXPECT_TRUE (pumpUntil ([&] { return e.presetBarShown.name == name; }));
+    EXPECT_TRUE (pumpUntil ([&] { return inside (e).presetBar().shown().name == name; }));
 
     // A second click on the name opens it again, and a click outside its panel closes it.
     browser = clickPresetName();
@@ -220,7 +221,7 @@ TEST_F (EditorMenuWiring, GearOpensItsMenuWithTheItemsInOrder)
     auto& e = openOnDisplay();
     const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
 
-    click (e.gearArea.getCentre());
+    click (inside (e).presetBarAreas().gear.getCentre());
     juce::Component* menu = nullptr;
     ASSERT_TRUE (pumpUntil ([&]
                             {
@@ -237,7 +238,7 @@ TEST_F (EditorMenuWiring, GearOpensItsMenuWithTheItemsInOrder)
     EXPECT_EQ (titles, (juce::StringArray { "About", "Check for Updates", "Reset Window Size", "Links" }));
     EXPECT_GE (menu->getWidth(), GearMenu::minimumWidthForScale (e.uiScale));
     // Anchored on the gear: the menu opens next to it.
-    const auto gearOnScreen = e.localAreaToGlobal (e.gearArea);
+    const auto gearOnScreen = e.localAreaToGlobal (inside (e).presetBarAreas().gear);
     EXPECT_LT (std::abs (menu->getScreenBounds().getCentreY() - gearOnScreen.getCentreY()), 400);
 
     // A dismissed menu does nothing.
@@ -312,7 +313,7 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
         }
 
         // The gear's dot, on the face as it is once any card has gone.
-        const double redGain = meanOver (snapshot(), e.gearArea).redness() - meanOver (before, e.gearArea).redness();
+        const double redGain = meanOver (snapshot(), inside (e).presetBarAreas().gear).redness() - meanOver (before, inside (e).presetBarAreas().gear).redness();
         if (c.dot)
             EXPECT_GT (redGain, 3.0) << "no update dot on the gear";
         else

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 #include "PixelDifference.h"
 
 #include "editor/EditorGeometry.h"
@@ -31,7 +32,7 @@ protected:
         e.setTopLeftPosition (40, 40);
         e.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         e.setVisible (true);
-        EXPECT_TRUE (pumpUntil ([&] { return e.isShowing() && e.presetNameArea.getWidth() > 0; }));
+        EXPECT_TRUE (pumpUntil ([&] { return e.isShowing() && inside (e).presetBarAreas().name.getWidth() > 0; }));
         settle();
         return e;
     }
@@ -44,7 +45,7 @@ protected:
     juce::Image shownBar() { return readWindowPixels (*editor); }
     juce::Image paintedBar() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
 
-    juce::Rectangle<int> nameArea() const { return editor->presetNameArea; }
+    juce::Rectangle<int> nameArea() const { return inside (*editor).presetBarAreas().name; }
 
     RealXInput input { [] (int ms) { widgettest::pumpMessages (ms); } };
 };
@@ -73,11 +74,11 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
         auto* mix = processor->apvts.getParameter (ParamIds::mix);
         mix->setValueNotifyingHost (mix->getValue() > 0.5f ? 0.2f : 0.8f);
     };
-    auto clickUndo = [&] { input.click (e, e.undoArea.getCentre()); };
+    auto clickUndo = [&] { input.click (e, inside (e).presetBarAreas().undo.getCentre()); };
     // A/B keeps the modified mark as it is: the case loads a preset first.
     auto loadThenClick = [&] (juce::Rectangle<int> area)
     {
-        input.click (e, e.presetNextArea.getCentre());
+        input.click (e, inside (e).presetBarAreas().next.getCentre());
         settle();
         input.click (e, area.getCentre());
     };
@@ -90,11 +91,11 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
         std::function<void()> mark;
     };
     const std::vector<Case> cases {
-        { "next arrow", [&] { input.click (e, e.presetNextArea.getCentre()); }, "knob drag", dragFeedback },
-        { "previous arrow", [&] { input.click (e, e.presetPrevArea.getCentre()); }, "switch click", clickPingPong },
+        { "next arrow", [&] { input.click (e, inside (e).presetBarAreas().next.getCentre()); }, "knob drag", dragFeedback },
+        { "previous arrow", [&] { input.click (e, inside (e).presetBarAreas().prev.getCentre()); }, "switch click", clickPingPong },
         { "loaded from the browser", [&] { processor->loadFactoryPreset (factoryNames[2]); }, "knob drag", dragFeedback },
-        { "A/B", [&] { loadThenClick (e.abCompareArea); }, "knob drag", dragFeedback },
-        { "A/B back", [&] { loadThenClick (e.abCompareArea); }, "host automation", automateMix },
+        { "A/B", [&] { loadThenClick (inside (e).presetBarAreas().ab); }, "knob drag", dragFeedback },
+        { "A/B back", [&] { loadThenClick (inside (e).presetBarAreas().ab); }, "host automation", automateMix },
         { "restored by the host",
           [&]
           {
@@ -106,7 +107,7 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
               processor->setStateInformation (state.getData(), (int) state.getSize());
           },
           "knob drag", dragFeedback },
-        { "next arrow again", [&] { input.click (e, e.presetNextArea.getCentre()); }, "undo", clickUndo },
+        { "next arrow again", [&] { input.click (e, inside (e).presetBarAreas().next.getCentre()); }, "undo", clickUndo },
     };
 
     for (const auto& c : cases)
@@ -159,25 +160,25 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
 
         input.doubleClick (e, e.mapDesignRect (design::display).getCentre());
-        ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor != nullptr && e.displayInlineEditor->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() != nullptr && inside (e).displayField()->hasKeyboardFocus (false); }));
         input.type ("250");
         input.key (XK_Return);
-        ASSERT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
         settle();
         EXPECT_NEAR (timeMs (processor->apvts.getParameter (ParamIds::time)->getValue()), 250.0, 1.0e-3);
 
-        input.click (e, e.undoArea.getCentre());
+        input.click (e, inside (e).presetBarAreas().undo.getCentre());
         settle();
         EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), tapped, 1.0e-6f)
             << "undo returns " << timeMs (tapped) << " ms";
 
-        input.click (e, e.redoArea.getCentre());
+        input.click (e, inside (e).presetBarAreas().redo.getCentre());
         settle();
         EXPECT_NEAR (timeMs (processor->apvts.getParameter (ParamIds::time)->getValue()), 250.0, 1.0e-3);
 
-        input.click (e, e.undoArea.getCentre());
+        input.click (e, inside (e).presetBarAreas().undo.getCentre());
         settle();
-        input.click (e, e.undoArea.getCentre());
+        input.click (e, inside (e).presetBarAreas().undo.getCentre());
         settle();
         EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), timeBefore, 1.0e-6f)
             << "a second undo takes back the whole run of taps";

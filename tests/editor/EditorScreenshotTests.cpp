@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 // The window painted at its initial, minimum and maximum sizes, with the power off, in each
 // time mode and with a modified preset, written as PNG files into the build tree's
@@ -80,14 +81,14 @@ TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
 
     e.setTimeModeFromUI (0);
     setPlain ("time", 0.5f);
-    e.updateDisplayText();
-    ASSERT_EQ (e.displayText, "HOST 1/8D 128.5");
+    inside (e).display().updateText();
+    ASSERT_EQ (inside (e).displayText(), "HOST 1/8D 128.5");
     writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-host-mode-960x523.png");
 
     e.setTimeModeFromUI (1);
     setPlain ("time", 374.0f / 1999.0f);
-    e.updateDisplayText();
-    ASSERT_EQ (e.displayText, "375");
+    inside (e).display().updateText();
+    ASSERT_EQ (inside (e).displayText(), "375");
     const auto msMode = e.createComponentSnapshot (e.getLocalBounds());
     writePng (msMode, "editor-ms-mode-960x523.png");
 

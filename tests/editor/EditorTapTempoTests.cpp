@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 // TAP with a clock of the test's own: the mean of up to three accepted intervals sets the
 // delay time; out-of-range and deviating intervals restart the sequence.
@@ -76,7 +77,7 @@ TEST_F (TapTempoTest, IntervalsSetTheDelayTime)
 TEST_F (TapTempoTest, TheSequenceEndsAfter2100MsOrAtPowerOff)
 {
     tapAt ({ 0, 500 });
-    EXPECT_EQ (editor->displayText, "500");
+    EXPECT_EQ (inside (*editor).displayText(), "500");
 
     clockMs = 500 + 2100;
     pumpTicks (2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "editor/face/FaceFont.h"
 
 // The one way tests and benchmarks look inside the window: the editor befriends this struct,
 // and each accessor hands out one of its private parts. Code of the product never uses it.
@@ -12,6 +13,20 @@ struct EditorTestAccess
 
     //==============================================================================
     // Face: preset bar, display, paint
+
+    PresetBar& presetBar() { return editor.presetBar; }
+    const PresetBar::Areas& presetBarAreas() { return editor.presetBar.areas(); }
+    TimeDisplay& display() { return editor.timeDisplay; }
+    // The display's text; a test may set a text of its own to paint.
+    juce::String& displayText() { return editor.timeDisplay.shownText; }
+    // The display's millisecond field, null while closed; a test may plant one.
+    std::unique_ptr<MsInlineEditor>& displayField() { return editor.timeDisplay.field; }
+    // The face font at a height (the display's, the bar's and the warnings').
+    static juce::Font faceFont (float height) { return FaceFont::at (height); }
+    // The LoFi+ indicator's on-picture opacity when it was last painted (-1 before).
+    float lofiIndicatorShown() const { return editor.faceLayers.lofiIndicatorShown(); }
+    // The face's layers between the background and the power veil, as paint() draws them.
+    void paintFaceLayers (juce::Graphics& g) { editor.faceLayers.paintLayers (g, editor.faceInputs()); }
 
     //==============================================================================
     // Controls: time modes, tap tempo, filter link, enable rule

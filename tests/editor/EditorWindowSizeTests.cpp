@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EditorGeometry.h"
 #include "editor/face/MsInlineEditor.h"
@@ -245,8 +246,8 @@ TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
     // centred in the display's text box.
     e.presetBrowser = std::make_unique<juce::Component>();
     e.addAndMakeVisible (*e.presetBrowser);
-    e.displayInlineEditor = std::make_unique<FerrovaneAudioProcessorEditor::MsInlineEditor>();
-    e.addAndMakeVisible (*e.displayInlineEditor);
+    inside (e).displayField() = std::make_unique<MsInlineEditor>();
+    e.addAndMakeVisible (*inside (e).displayField());
 
     struct Case
     {
@@ -257,7 +258,7 @@ TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
     {
         e.setSize (c.w, c.h);
         EXPECT_EQ (e.presetBrowser->getBounds(), e.getLocalBounds());
-        EXPECT_EQ (e.displayInlineEditor->getBounds(), c.field);
+        EXPECT_EQ (inside (e).displayField()->getBounds(), c.field);
     }
 
     // Closing the window with both open removes them.

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/face/DisplayText.h"
 #include "editor/face/MsInlineEditor.h"
@@ -81,19 +82,19 @@ TEST_F (EditorTest, DisplayShowsTheTimeInTheCurrentMode)
     // (A change of mode carries the delay over to the other scale: the time is set after it.)
     e.setTimeModeFromUI (0);
     setPlain (ParamIds::time, 0.5f);
-    e.updateDisplayText();
-    EXPECT_EQ (e.displayText, "HOST 1/8D 128.5");
+    inside (e).display().updateText();
+    EXPECT_EQ (inside (e).displayText(), "HOST 1/8D 128.5");
 
     e.setTimeModeFromUI (1);
     setPlain (ParamIds::time, 0.5f);
-    e.updateDisplayText();
-    EXPECT_EQ (e.displayText, "1001");
+    inside (e).display().updateText();
+    EXPECT_EQ (inside (e).displayText(), "1001");
 
     // The loop picks up a change of the time within two ticks.
     setPlain (ParamIds::time, timeForMs (250));
     e.tickUiLoop();
     e.tickUiLoop();
-    EXPECT_EQ (e.displayText, "250");
+    EXPECT_EQ (inside (e).displayText(), "250");
 }
 
 //==============================================================================
@@ -121,14 +122,14 @@ protected:
     }
 
     // Double-clicks the display's centre; the open field or null.
-    FerrovaneAudioProcessorEditor::MsInlineEditor* openField (FerrovaneAudioProcessorEditor& e)
+    MsInlineEditor* openField (FerrovaneAudioProcessorEditor& e)
     {
         doubleClickAt (e, displayCentre (e));
-        return e.displayInlineEditor.get();
+        return inside (e).displayField().get();
     }
 
     // Opens the field and replaces its text by typing; the open field or null.
-    FerrovaneAudioProcessorEditor::MsInlineEditor* openFieldTyping (FerrovaneAudioProcessorEditor& e, const juce::String& keys)
+    MsInlineEditor* openFieldTyping (FerrovaneAudioProcessorEditor& e, const juce::String& keys)
     {
         auto* field = openField (e);
         if (field != nullptr)
@@ -194,7 +195,7 @@ TEST_F (MsFieldTest, OpensOnlyInMsModeWithPowerOnInsideTheDisplay)
         const auto p = c.dx < 0 ? displayCentre (e)
                                 : juce::Point<float> ((float) (display.getX() + c.dx), (float) (display.getY() + c.dy));
         doubleClickAt (e, p);
-        EXPECT_EQ (e.displayInlineEditor != nullptr, c.opens);
+        EXPECT_EQ (inside (e).displayField() != nullptr, c.opens);
         closeEditor();
     }
 }
@@ -215,8 +216,8 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
         startMs = 640;
         auto& e = openInMsMode (c.w, c.h);
         doubleClickAt (e, displayCentre (e));
-        ASSERT_NE (e.displayInlineEditor, nullptr);
-        auto& field = *e.displayInlineEditor;
+        ASSERT_NE (inside (e).displayField(), nullptr);
+        auto& field = *inside (e).displayField();
 
         EXPECT_EQ (field.getBounds(), c.field);
         EXPECT_EQ (field.getParentComponent(), &e);
@@ -227,22 +228,22 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
         EXPECT_EQ (field.getJustificationType().getFlags(), juce::Justification::centred);
         EXPECT_EQ (&field.getLookAndFeel(), &e.valueEntryLaf);
         // The digits as the display shows them: its font, height and colour.
-        EXPECT_EQ (field.getFont(), e.getDisplayFont (e.displayTextHeight()));
-        EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), e.displayTextColour());
+        EXPECT_EQ (field.getFont(), inside (e).faceFont (inside (e).display().textHeight()));
+        EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), TimeDisplay::textColour());
 
         // A second double-click while it is open changes nothing.
-        auto* first = e.displayInlineEditor.get();
+        auto* first = inside (e).displayField().get();
         doubleClickAt (e, displayCentre (e));
-        EXPECT_EQ (e.displayInlineEditor.get(), first);
+        EXPECT_EQ (inside (e).displayField().get(), first);
         closeEditor();
     }
 
     // A resize while it is open places it again.
     auto& e = openInMsMode (960, 523);
     doubleClickAt (e, displayCentre (e));
-    ASSERT_NE (e.displayInlineEditor, nullptr);
+    ASSERT_NE (inside (e).displayField(), nullptr);
     e.setSize (2133, 1163);
-    EXPECT_EQ (e.displayInlineEditor->getBounds(), juce::Rectangle<int> (923, 452, 171, 48));
+    EXPECT_EQ (inside (e).displayField()->getBounds(), juce::Rectangle<int> (923, 452, 171, 48));
 }
 
 TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
@@ -268,19 +269,19 @@ TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
         press (*field, juce::KeyPress::deleteKey);
         type (*field, c.typed);
         press (*field, juce::KeyPress::returnKey);
-        pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 200);
+        pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 200);
 
         if (c.committedMs > 0)
         {
-            EXPECT_EQ (e.displayInlineEditor, nullptr);
+            EXPECT_EQ (inside (e).displayField(), nullptr);
             EXPECT_EQ (timeMs(), c.committedMs);
-            EXPECT_EQ (e.displayText, juce::String (c.committedMs));
+            EXPECT_EQ (inside (e).displayText(), juce::String (c.committedMs));
         }
         else
         {
-            ASSERT_NE (e.displayInlineEditor, nullptr);
+            ASSERT_NE (inside (e).displayField(), nullptr);
             EXPECT_EQ (timeMs(), 300);
-            EXPECT_EQ (selectedText (*e.displayInlineEditor), e.displayInlineEditor->getText());
+            EXPECT_EQ (selectedText (*inside (e).displayField()), inside (e).displayField()->getText());
         }
         closeEditor();
     }
@@ -307,7 +308,7 @@ TEST_F (MsFieldTest, ReturnAndEscapeWithAModifierKeyDoNothing)
         press (*field, juce::KeyPress::escapeKey, juce::ModifierKeys (mods));
     }
     widgettest::pumpMessages (30);
-    EXPECT_EQ (e.displayInlineEditor.get(), field);
+    EXPECT_EQ (inside (e).displayField().get(), field);
     EXPECT_EQ (timeMs(), 300);
 }
 
@@ -319,7 +320,7 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
         std::function<void (MsFieldTest&, FerrovaneAudioProcessorEditor&)> close;
     };
     const Case cases[] = {
-        { "Escape", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { press (*e.displayInlineEditor, juce::KeyPress::escapeKey); } },
+        { "Escape", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { press (*inside (e).displayField(), juce::KeyPress::escapeKey); } },
         { "TAP", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.tapButton.triggerClick(); } },
         { "power off", [] (MsFieldTest& t, FerrovaneAudioProcessorEditor& e) { t.powerOff(); e.tickUiLoop(); } },
         { "feedback knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.feedbackKnob.onDragStart(); } },
@@ -339,7 +340,7 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
         type (*field, "7");
 
         c.close (*this, e);
-        EXPECT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 500));
+        EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 500));
         EXPECT_EQ (e.getNumChildComponents(), childrenWithoutField);
         EXPECT_EQ (timeMs(), 300);
         closeEditor();
@@ -356,9 +357,9 @@ TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
     setPlain (ParamIds::timeMode, 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
     const float before = raw (ParamIds::time);
-    ASSERT_EQ (e.displayInlineEditor.get(), field); // a change of mode alone leaves it open
+    ASSERT_EQ (inside (e).displayField().get(), field); // a change of mode alone leaves it open
     press (*field, juce::KeyPress::returnKey);
 
-    EXPECT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }, 500));
+    EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 500));
     EXPECT_FLOAT_EQ (raw (ParamIds::time), before);
 }

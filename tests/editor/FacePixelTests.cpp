@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
@@ -104,7 +105,7 @@ TEST_F (FacePixelTest, ActiveAbLetterIsLit)
 {
     auto& e = openEditor();
     render();
-    const auto ab = e.abCompareArea;
+    const auto ab = inside (e).presetBarAreas().ab;
     const Rect aSide = ab.withWidth (ab.getWidth() / 3);
     const Rect bSide = ab.withTrimmedLeft (2 * ab.getWidth() / 3);
 
@@ -126,7 +127,7 @@ TEST_F (FacePixelTest, UndoAndRedoAreBrightOnlyWhileAvailable)
 
     for (const auto* key : { &PropKeys::lastCanUndo, &PropKeys::lastCanRedo })
     {
-        const auto area = key == &PropKeys::lastCanUndo ? e.undoArea : e.redoArea;
+        const auto area = key == &PropKeys::lastCanUndo ? inside (e).presetBarAreas().undo : inside (e).presetBarAreas().redo;
         props.set (PropKeys::lastCanUndo, false);
         props.set (PropKeys::lastCanRedo, false);
         const auto dim = meanOver (render(), area).brightness();
@@ -138,9 +139,9 @@ TEST_F (FacePixelTest, UndoAndRedoAreBrightOnlyWhileAvailable)
     // Without the loop's property the live undo manager decides.
     props.remove (PropKeys::lastCanUndo);
     processor->undoManager.clearUndoHistory();
-    const auto live = meanOver (render(), e.undoArea).brightness();
+    const auto live = meanOver (render(), inside (e).presetBarAreas().undo).brightness();
     props.set (PropKeys::lastCanUndo, false);
-    EXPECT_DOUBLE_EQ (meanOver (render(), e.undoArea).brightness(), live);
+    EXPECT_DOUBLE_EQ (meanOver (render(), inside (e).presetBarAreas().undo).brightness(), live);
 }
 
 TEST_F (FacePixelTest, UpdateDotShowsOnlyWhileAnUpdateIsAvailable)
@@ -152,16 +153,16 @@ TEST_F (FacePixelTest, UpdateDotShowsOnlyWhileAnUpdateIsAvailable)
     ASSERT_TRUE (e.updateCheck.isUpdateAvailable());
     const auto with = render();
 
-    EXPECT_GT (meanOver (with, e.gearArea).redness(), meanOver (without, e.gearArea).redness() + 3.0);
+    EXPECT_GT (meanOver (with, inside (e).presetBarAreas().gear).redness(), meanOver (without, inside (e).presetBarAreas().gear).redness() + 3.0);
     // Nothing else of the bar changes.
-    EXPECT_DOUBLE_EQ (meanOver (with, e.abCompareArea).brightness(), meanOver (without, e.abCompareArea).brightness());
+    EXPECT_DOUBLE_EQ (meanOver (with, inside (e).presetBarAreas().ab).brightness(), meanOver (without, inside (e).presetBarAreas().ab).brightness());
 }
 
 TEST_F (FacePixelTest, MsModeTextSitsFurtherRight)
 {
     auto& e = openEditor();
     e.setSize (2133, 1163);
-    e.displayText = "1000";
+    inside (e).displayText() = "1000";
     const auto display = e.mapDesignRect (design::display);
 
     auto brightCentreX = [&display] (const juce::Image& image)
@@ -237,7 +238,7 @@ TEST_F (FacePixelTest, AtTwiceTheDisplayScaleTheKeptPicturesAreAsSharpAsDrawnStr
     setPlain (ParamIds::lofiAmt, 0.5f);
     render(); // a paint at 1x first: what it keeps must not be reused at 2x
     const auto window = paintAt (e, 2.0f);
-    const float k = e.lofiIndicatorShown;
+    const float k = inside (e).lofiIndicatorShown();
     ASSERT_GT (k, 0.0f);
     ASSERT_LT (k, 1.0f);
     writeTestOutputPng (window, "face-960x523-at-2x.png");

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/face/MsInlineEditor.h"
 #include "processor/ParameterIds.h"
@@ -20,14 +21,14 @@ TEST_F (EditorTest, MillisecondFieldTakesTheFocusAndLosingItCancels)
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (e.timeKnob.getValue() - 299.0 / 1999.0) < 1.0e-6; }));
 
     widgettest::MouseDriver (e).doubleClick (e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre().toFloat());
-    ASSERT_NE (e.displayInlineEditor, nullptr);
-    auto* field = e.displayInlineEditor.get();
+    ASSERT_NE (inside (e).displayField(), nullptr);
+    auto* field = inside (e).displayField().get();
     EXPECT_TRUE (pumpUntil ([&] { return field->hasKeyboardFocus (false); }));
     EXPECT_EQ (field->getText(), "300");
 
     field->insertTextAtCaret ("1234");
     field->giveAwayKeyboardFocus();
-    EXPECT_TRUE (pumpUntil ([&] { return e.displayInlineEditor == nullptr; }));
+    EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
     EXPECT_NEAR (raw (ParamIds::time) * 1999.0 + 1.0, 300.0, 1.0e-3);
 
     e.removeFromDesktop();

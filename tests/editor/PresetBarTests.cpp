@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EditorPropertyKeys.h"
 #include "editor/FontResolver.h"
@@ -145,7 +146,7 @@ protected:
     std::array<Rect, 7> areas() const
     {
         auto& e = *editor;
-        return { e.presetPrevArea, e.presetNextArea, e.presetNameArea, e.abCompareArea, e.undoArea, e.redoArea, e.gearArea };
+        return { inside (e).presetBarAreas().prev, inside (e).presetBarAreas().next, inside (e).presetBarAreas().name, inside (e).presetBarAreas().ab, inside (e).presetBarAreas().undo, inside (e).presetBarAreas().redo, inside (e).presetBarAreas().gear };
     }
 };
 
@@ -173,14 +174,14 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
         e.setSize (c.w, c.h);
         paint();
 
-        EXPECT_EQ (e.presetPrevArea, c.prev);
-        EXPECT_EQ (e.presetNextArea, c.next);
+        EXPECT_EQ (inside (e).presetBarAreas().prev, c.prev);
+        EXPECT_EQ (inside (e).presetBarAreas().next, c.next);
 
         // The text-dependent boxes, from the measured widths of the fonts the bar was painted
         // with (the face's proportions, or the legible sizes where those give less).
         const float s = e.uiScale;
         const float F = 26.0f * s;
-        const auto font = e.facePaintCache->presetBar.font;
+        const auto font = inside (e).presetBar().measurements().font;
         const int p14 = roundHalfAway (14.0 * s);
         const int p7 = roundHalfAway (7.0 * s);
         const float tr = 0.03f * F;
@@ -189,19 +190,19 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
             return roundHalfAway (trackedTextWidth (f, text, tr) + 10.0f * s);
         };
 
-        EXPECT_EQ (e.abCompareArea.getWidth(), boxWidth (font, "A / B") + 2 * p14);
-        EXPECT_EQ (e.undoArea.getWidth(), boxWidth (e.facePaintCache->presetBar.undoFont, undoGlyph) + 2 * p14);
-        EXPECT_EQ (e.abCompareArea.getHeight(), e.presetPrevArea.getHeight());
-        EXPECT_EQ (e.undoArea.getX() - e.abCompareArea.getRight(), roundHalfAway (1.05 * F) - 2 * p14);
+        EXPECT_EQ (inside (e).presetBarAreas().ab.getWidth(), boxWidth (font, "A / B") + 2 * p14);
+        EXPECT_EQ (inside (e).presetBarAreas().undo.getWidth(), boxWidth (inside (e).presetBar().measurements().undoFont, undoGlyph) + 2 * p14);
+        EXPECT_EQ (inside (e).presetBarAreas().ab.getHeight(), inside (e).presetBarAreas().prev.getHeight());
+        EXPECT_EQ (inside (e).presetBarAreas().undo.getX() - inside (e).presetBarAreas().ab.getRight(), roundHalfAway (1.05 * F) - 2 * p14);
 
         const int nameW = std::max (roundHalfAway (120.0 * s),
                                     roundHalfAway (roundHalfAway (30.0 * s) + trackedTextWidth (font, presetName(), tr)));
-        EXPECT_EQ (e.presetNameArea.getWidth(), nameW + 2 * p14);
+        EXPECT_EQ (inside (e).presetBarAreas().name.getWidth(), nameW + 2 * p14);
 
         // Redo stops short of the gear; the gear's area is taller than the bar's others.
-        EXPECT_LE (e.redoArea.getRight(), e.gearArea.getX() + roundHalfAway (0.25 * p14) - 1);
-        EXPECT_EQ (e.gearArea.getHeight(), e.presetPrevArea.getHeight() - 2 * p7 + 2 * roundHalfAway (1.8 * p7));
-        EXPECT_TRUE (e.getLocalBounds().contains (e.gearArea));
+        EXPECT_LE (inside (e).presetBarAreas().redo.getRight(), inside (e).presetBarAreas().gear.getX() + roundHalfAway (0.25 * p14) - 1);
+        EXPECT_EQ (inside (e).presetBarAreas().gear.getHeight(), inside (e).presetBarAreas().prev.getHeight() - 2 * p7 + 2 * roundHalfAway (1.8 * p7));
+        EXPECT_TRUE (e.getLocalBounds().contains (inside (e).presetBarAreas().gear));
         closeEditor();
     }
 }
@@ -211,17 +212,17 @@ TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
     auto& e = openAndPaint();
     processor->presets().setModified (false);
     paint();
-    const auto plain = e.presetNameArea;
+    const auto plain = inside (e).presetBarAreas().name;
 
     processor->presets().setModified (true);
     paint();
     const float F = 26.0f * e.uiScale;
-    const auto font = e.facePaintCache->presetBar.font; // the face's font, at least legible
+    const auto font = inside (e).presetBar().measurements().font; // the face's font, at least legible
     const auto name = presetName();
     const int expected = std::max (roundHalfAway (120.0 * e.uiScale),
                                    roundHalfAway (roundHalfAway (30.0 * e.uiScale) + trackedTextWidth (font, name + " *", 0.03f * F)));
-    EXPECT_EQ (e.presetNameArea.getWidth(), expected + 2 * roundHalfAway (14.0 * e.uiScale));
-    EXPECT_GT (e.presetNameArea.getWidth(), plain.getWidth());
+    EXPECT_EQ (inside (e).presetBarAreas().name.getWidth(), expected + 2 * roundHalfAway (14.0 * e.uiScale));
+    EXPECT_GT (inside (e).presetBarAreas().name.getWidth(), plain.getWidth());
 }
 
 TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
@@ -239,12 +240,12 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
 
     // After it the next arrow steps on.
     paint();
-    click (e.presetNextArea.getCentre());
+    click (inside (e).presetBarAreas().next.getCentre());
     const auto secondName = presetName();
     EXPECT_NE (secondName, startName);
 
     // Where the two arrows' areas overlap, the previous arrow wins.
-    const auto overlap = e.presetPrevArea.getIntersection (e.presetNextArea);
+    const auto overlap = inside (e).presetBarAreas().prev.getIntersection (inside (e).presetBarAreas().next);
     ASSERT_FALSE (overlap.isEmpty());
     click (overlap.getCentre());
     EXPECT_EQ (presetName(), startName);
@@ -252,7 +253,7 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
     // A press that drags a few pixels and releases on the arrow does nothing.
     {
         widgettest::MouseDriver mouse (e);
-        const auto p = e.presetNextArea.getCentre().toFloat();
+        const auto p = inside (e).presetBarAreas().next.getCentre().toFloat();
         mouse.down (p);
         mouse.dragTo (p + juce::Point<float> (3.0f, 1.0f));
         mouse.up();
@@ -261,28 +262,28 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
 
     // The right and bottom edges are outside the area.
     {
-        const auto next = e.presetNextArea;
+        const auto next = inside (e).presetBarAreas().next;
         const juce::Point<int> rightEdge { next.getRight(), next.getCentreY() };
-        ASSERT_FALSE (e.presetNameArea.contains (rightEdge)); // nothing else there either
+        ASSERT_FALSE (inside (e).presetBarAreas().name.contains (rightEdge)); // nothing else there either
         click (rightEdge);
         click ({ next.getCentreX(), next.getBottom() });
         EXPECT_EQ (presetName(), startName);
         click ({ next.getRight() - 1, next.getBottom() - 1 });
         EXPECT_EQ (presetName(), secondName);
-        click (e.presetPrevArea.getPosition());
+        click (inside (e).presetBarAreas().prev.getPosition());
         EXPECT_EQ (presetName(), startName);
     }
 
     // A/B flips the active slot.
     const int slot = processor->presets().getActiveABSlot();
-    click (e.abCompareArea.getCentre());
+    click (inside (e).presetBarAreas().ab.getCentre());
     EXPECT_NE (processor->presets().getActiveABSlot(), slot);
-    click (e.abCompareArea.getCentre());
+    click (inside (e).presetBarAreas().ab.getCentre());
     EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
 
     // Name and gear open what they open; they change no preset.
-    click (e.presetNameArea.getCentre());
-    click (e.gearArea.getCentre());
+    click (inside (e).presetBarAreas().name.getCentre());
+    click (inside (e).presetBarAreas().gear.getCentre());
     EXPECT_EQ (presetName(), startName);
     EXPECT_EQ (processor->presets().getActiveABSlot(), slot);
 }
@@ -294,7 +295,7 @@ TEST_F (PresetBarTest, UndoAndRedoAct)
     const float before = raw (ParamIds::timeMode);
 
     // Nothing to undo: the click changes nothing.
-    click (e.undoArea.getCentre());
+    click (inside (e).presetBarAreas().undo.getCentre());
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
 
     e.setTimeModeFromUI (before > 0.5f ? 0 : 1);
@@ -304,15 +305,15 @@ TEST_F (PresetBarTest, UndoAndRedoAct)
     ASSERT_FALSE (juce::exactlyEqual (after, before));
     ASSERT_TRUE (processor->undoManager.canUndo());
 
-    click (e.undoArea.getCentre());
+    click (inside (e).presetBarAreas().undo.getCentre());
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
     ASSERT_TRUE (processor->undoManager.canRedo());
 
-    click (e.redoArea.getCentre());
+    click (inside (e).presetBarAreas().redo.getCentre());
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), after);
     EXPECT_FALSE (processor->undoManager.canRedo());
 
-    click (e.redoArea.getCentre()); // nothing left to redo
+    click (inside (e).presetBarAreas().redo.getCentre()); // nothing left to redo
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), after);
 }
 
@@ -321,7 +322,7 @@ TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
     auto& e = openAndPaint();
     processor->undoManager.clearUndoHistory();
 
-    for (const auto& r : { e.presetPrevArea, e.presetNextArea, e.presetNameArea, e.abCompareArea, e.gearArea })
+    for (const auto& r : { inside (e).presetBarAreas().prev, inside (e).presetBarAreas().next, inside (e).presetBarAreas().name, inside (e).presetBarAreas().ab, inside (e).presetBarAreas().gear })
     {
         e.mouseMove (moveEvent (e, r.getCentre()));
         EXPECT_TRUE (pointingHand (e)) << r.toString();
@@ -330,21 +331,21 @@ TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
     }
 
     // Undo and redo: the arrow cursor while nothing can be undone or redone.
-    e.mouseMove (moveEvent (e, e.undoArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().undo.getCentre()));
     EXPECT_FALSE (pointingHand (e));
-    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().redo.getCentre()));
     EXPECT_FALSE (pointingHand (e));
 
     e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
-    e.mouseMove (moveEvent (e, e.undoArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().undo.getCentre()));
     EXPECT_TRUE (pointingHand (e));
-    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().redo.getCentre()));
     EXPECT_FALSE (pointingHand (e));
 
     processor->undoManager.undo();
-    e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().redo.getCentre()));
     EXPECT_TRUE (pointingHand (e));
 
     // Off the bar: the arrow cursor.
@@ -358,10 +359,10 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
     const auto startName = presetName();
     e.game.editState().secretModeActive = true;
 
-    click (e.presetNextArea.getCentre());
+    click (inside (e).presetBarAreas().next.getCentre());
     EXPECT_EQ (presetName(), startName);
 
-    e.mouseMove (moveEvent (e, e.presetNextArea.getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).presetBarAreas().next.getCentre()));
     EXPECT_FALSE (pointingHand (e));
     e.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     e.mouseExit (moveEvent (e, { 0, 0 }));
@@ -448,16 +449,16 @@ TEST_F (PresetBarTest, At960x523TheLettersAndSymbolsAreLegibleAndClicksLandOnThe
     props.set (PropKeys::lastCanUndo, true); // as the loop's next poll finds them
     props.set (PropKeys::lastCanRedo, true);
     const auto lit = widgettest::snapshot (e);
-    writeTestOutputPng (lit.getClippedImage (e.presetPrevArea.getUnion (e.gearArea).expanded (8)), "preset-bar-960x523.png");
+    writeTestOutputPng (lit.getClippedImage (inside (e).presetBarAreas().prev.getUnion (inside (e).presetBarAreas().gear).expanded (8)), "preset-bar-960x523.png");
 
     // Capitals: the lit A of A / B, in pixels; the name's font from its outline.
-    const auto a = inkOf (lit, e.abCompareArea, litInk);
+    const auto a = inkOf (lit, inside (e).presetBarAreas().ab, litInk);
     EXPECT_GE (a.getHeight(), 9) << "lit A / B letter " << a.toString();
-    EXPECT_GE (inkBounds (e.facePaintCache->presetBar.font, "H").getHeight(), 9.0f);
+    EXPECT_GE (inkBounds (inside (e).presetBar().measurements().font, "H").getHeight(), 9.0f);
 
     // Symbols: at least 12 px across, inside their hit rectangles; the hand shows over each
     // symbol's middle, and the clicks there act.
-    const std::pair<const char*, Rect> symbols[] = { { "undo", e.undoArea }, { "redo", e.redoArea }, { "gear", e.gearArea } };
+    const std::pair<const char*, Rect> symbols[] = { { "undo", inside (e).presetBarAreas().undo }, { "redo", inside (e).presetBarAreas().redo }, { "gear", inside (e).presetBarAreas().gear } };
     std::map<juce::String, Rect> ink;
     for (const auto& [name, area] : symbols)
     {
@@ -513,5 +514,5 @@ TEST_F (PresetBarTest, APaintWithoutTheBackgroundPictureLeavesTheHitRectanglesAs
     e.backgroundImage = background;
     paint();
     EXPECT_NE (areas(), painted);
-    EXPECT_GT (e.gearArea.getRight(), painted[6].getRight());
+    EXPECT_GT (inside (e).presetBarAreas().gear.getRight(), painted[6].getRight());
 }

@@ -1,9 +1,7 @@
 #include "DisplayText.h"
 
-#include "editor/PluginEditor.h"
 #include "processor/AudioMath.h"
 #include "processor/NoteValues.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 
@@ -32,15 +30,3 @@ juce::String hostText (float timeValue, double bpm)
     return juce::String ("HOST ") + noteValueNames[note] + " " + tempoText (bpm);
 }
 } // namespace ferrovane::display
-
-// The display's text: whole milliseconds in ms mode, "HOST", the note value and the host
-// tempo in HOST mode. It does not repaint; callers repaint the display.
-void FerrovaneAudioProcessorEditor::updateDisplayText()
-{
-    const float v = getRawValue (ParamIds::time, 0.0f);
-
-    if (uiTimeMode.load() != 0)
-        displayText = ferrovane::display::millisecondText (v);
-    else
-        displayText = ferrovane::display::hostText (v, audioProcessor.hostBpm.load());
-}

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "editor/PluginEditor.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 // The display's typed millisecond field: a one-line text editor that reports Return and
-// Escape (without modifier keys) through two callbacks. The editor opens it on a
-// double-click on the display in ms mode and closes it with endDisplayInlineEdit().
-class FerrovaneAudioProcessorEditor::MsInlineEditor : public juce::TextEditor
+// Escape (without modifier keys) through two callbacks. The display (face/TimeDisplay.h)
+// opens it on a double-click in ms mode and closes it with TimeDisplay::endEdit().
+class MsInlineEditor : public juce::TextEditor
 {
 public:
     MsInlineEditor() : juce::TextEditor (juce::String()) {}

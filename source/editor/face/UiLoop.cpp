@@ -218,29 +218,21 @@ void FerrovaneAudioProcessorEditor::pollUndoRedo()
 // draws the present state (or a newer one, which the next pass sees).
 void FerrovaneAudioProcessorEditor::followPresetBarState()
 {
-    if (! presetBarShown.painted)
-        return;
-
-    const auto now = readPresetBarState();
-    if (! presetBarShown.stale && now == presetBarShown)
-        return;
-
-    presetBarShown = now;
-    repaintPresetBarArea();
+    if (presetBar.takeStateChange())
+        repaintPresetBarArea();
 }
 
 // The LoFi+ indicator follows the LoFi amount knob while it turns.
 void FerrovaneAudioProcessorEditor::followLofiIndicator()
 {
-    if (lofiIndicatorShown >= 0.0f && ! juce::exactlyEqual (lofiIndicatorOpacity(), lofiIndicatorShown))
+    const float shown = faceLayers.lofiIndicatorShown();
+    if (shown >= 0.0f && ! juce::exactlyEqual (lofiIndicatorOpacity(), shown))
         repaintLofiIndicatorArea();
 }
 
 bool FerrovaneAudioProcessorEditor::refreshDisplayText()
 {
-    const auto previous = displayText;
-    updateDisplayText();
-    return displayText != previous;
+    return timeDisplay.refreshText();
 }
 
 // LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.

@@ -1,16 +1,20 @@
-#include "editor/PluginEditor.h"
+#include "PresetBar.h"
 
-#include "FacePaintCache.h"
+#include "FaceFont.h"
 #include "LegibleSizes.h"
 #include "TextMeasure.h"
-#include "editor/EditorPropertyKeys.h"
+#include "editor/UndoableAttachments.h"
 #include "processor/AudioMath.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 
 // The preset bar: previous and next arrows, the preset name with its modified mark, "A / B"
 // with the active letter lit, undo and redo (bright only while available), the gear and the
 // update dot. Bright elements are drawn three times: shadow, glow, face.
+// It takes clicks on the areas the last paint stored: a pointing hand over the areas that
+// act, and the action when the button is released there (the window never sends a release
+// after a drag).
 
 using ferrovane::roundHalfAway;
 
@@ -76,15 +80,23 @@ void drawThreePassArrow (juce::Graphics& g, float s, juce::Rectangle<int> r, boo
         g.fillPath (triangle);
     }
 }
+
+// left <= x < right and top <= y < bottom; an empty rectangle contains nothing.
+bool hitsBarArea (const juce::Rectangle<int>& area, juce::Point<int> p)
+{
+    return ! area.isEmpty() && area.contains (p);
+}
 } // namespace
 
-FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::readPresetBarState() const
+PresetBar::PresetBar (FerrovaneAudioProcessor& p) : processor (p) {}
+
+PresetBar::Shown PresetBar::readState() const
 {
-    PresetBarShown shown;
+    Shown shown;
     shown.painted = true;
-    shown.name = audioProcessor.presets().getCurrentName();
-    shown.modified = audioProcessor.presets().isModified();
-    shown.abSlot = audioProcessor.presets().getActiveABSlot();
+    shown.name = processor.presets().getCurrentName();
+    shown.modified = processor.presets().isModified();
+    shown.abSlot = processor.presets().getActiveABSlot();
     return shown;
 }
 
@@ -93,76 +105,76 @@ FerrovaneAudioProcessorEditor::PresetBarShown FerrovaneAudioProcessorEditor::rea
 // paint that touches the bar with a state other than the one the display holds may have drawn
 // only part of it (a repaint of a knob beside it, or two areas at once): the bar is mixed
 // until the loop repaints it whole.
-void FerrovaneAudioProcessorEditor::keepWhatTheBarShows (const PresetBarShown& drawn, bool touchesBar)
+void PresetBar::keepWhatTheBarShows (const Shown& drawn, bool touchesBar)
 {
-    if (! presetBarShown.painted)
-        presetBarShown = drawn;
-    else if (touchesBar && drawn != presetBarShown)
-        presetBarShown.stale = true;
+    if (! shownState.painted)
+        shownState = drawn;
+    else if (touchesBar && drawn != shownState)
+        shownState.stale = true;
 }
 
-void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
+// The texts and symbols at the face's proportions, or at the legible sizes where the
+// proportions give less (the gaps between them keep the proportions).
+// Heights are the fonts' own (a stand-in family's height correction included).
+void PresetBar::fit (const Inputs& in, const juce::String& name)
 {
-    const float s = uiScale;
+    const float s = in.transform.scale;
     const float F = PresetBarLayout::fontHeightFor (s);
     const float tracking = PresetBarLayout::trackingFor (s);
+    auto& cache = fitted;
 
-    const auto drawn = readPresetBarState();
-    keepWhatTheBarShows (drawn, g.clipRegionIntersects (presetBarRepaintArea()));
+    cache.scale = s;
+    cache.offsetX = in.transform.offsetX;
+    cache.offsetY = in.transform.offsetY;
+    cache.bounds = in.window;
+    cache.name = name;
+
+    const auto textFont = FaceFont::at (F);
+    cache.font = textFont.withHeight (std::max (
+        textFont.getHeight(), fontHeightForInkHeight (textFont, LegibleSizes::capitalLetter, LegibleSizes::capitalHeightPx)));
+
+    const juce::String* glyphs[] = { &undoGlyph, &redoGlyph, &gearGlyph };
+    juce::Font* symbolFonts[] = { &cache.undoFont, &cache.redoFont, &cache.gearFont };
+    float symbolScale = 1.0f; // one growth for all three, so that they stay alike
+    for (size_t i = 0; i < std::size (glyphs); ++i)
+    {
+        *symbolFonts[i] = FaceFont::forText (F, *glyphs[i]);
+        const float legible = fontHeightForInkWidth (*symbolFonts[i], *glyphs[i], LegibleSizes::symbolWidthPx);
+        symbolScale = std::max (symbolScale, legible / symbolFonts[i]->getHeight());
+    }
+    for (auto* symbolFont : symbolFonts)
+        *symbolFont = symbolFont->withHeight (symbolFont->getHeight() * symbolScale);
+
+    PresetBarLayout::TextWidths widths;
+    widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (cache.font, name, tracking);
+    widths.ab = trackedTextWidth (cache.font, "A / B", tracking);
+    widths.undo = trackedTextWidth (cache.undoFont, undoGlyph, tracking);
+    widths.redo = trackedTextWidth (cache.redoFont, redoGlyph, tracking);
+    widths.gear = trackedTextWidth (cache.gearFont, gearGlyph, tracking);
+    cache.layout = PresetBarLayout::compute (s, in.transform.offsetX, in.transform.offsetY, in.window, widths);
+
+    cache.widthA = (float) measureTextWidthPx (cache.font, "A");
+    cache.widthSlash = (float) measureTextWidthPx (cache.font, "/");
+    cache.widthB = (float) measureTextWidthPx (cache.font, "B");
+    cache.widthSpace = (float) measureTextWidthPx (cache.font, " ");
+}
+
+void PresetBar::paint (juce::Graphics& g, const Inputs& in)
+{
+    const float s = in.transform.scale;
+
+    const auto drawn = readState();
+    keepWhatTheBarShows (drawn, g.clipRegionIntersects (in.repaintArea));
     const auto name = drawn.modified ? drawn.name + " *" : drawn.name;
 
-    auto& cache = paintCache().presetBar;
-
-    if (! cache.matches (s, uiOffsetX, uiOffsetY, getLocalBounds(), name))
-    {
-        cache.scale = s;
-        cache.offsetX = uiOffsetX;
-        cache.offsetY = uiOffsetY;
-        cache.bounds = getLocalBounds();
-        cache.name = name;
-
-        // The texts and symbols at the face's proportions, or at the legible sizes where the
-        // proportions give less (the gaps between them keep the proportions).
-        // Heights are the fonts' own (a stand-in family's height correction included).
-        const auto textFont = getDisplayFont (F);
-        cache.font = textFont.withHeight (std::max (
-            textFont.getHeight(), fontHeightForInkHeight (textFont, LegibleSizes::capitalLetter, LegibleSizes::capitalHeightPx)));
-
-        const juce::String* glyphs[] = { &undoGlyph, &redoGlyph, &gearGlyph };
-        juce::Font* symbolFonts[] = { &cache.undoFont, &cache.redoFont, &cache.gearFont };
-        float symbolScale = 1.0f; // one growth for all three, so that they stay alike
-        for (size_t i = 0; i < std::size (glyphs); ++i)
-        {
-            *symbolFonts[i] = getPresetBarFont (F, *glyphs[i]);
-            const float legible = fontHeightForInkWidth (*symbolFonts[i], *glyphs[i], LegibleSizes::symbolWidthPx);
-            symbolScale = std::max (symbolScale, legible / symbolFonts[i]->getHeight());
-        }
-        for (auto* symbolFont : symbolFonts)
-            *symbolFont = symbolFont->withHeight (symbolFont->getHeight() * symbolScale);
-
-        PresetBarLayout::TextWidths widths;
-        widths.name = name.isEmpty() ? 0.0f : trackedTextWidth (cache.font, name, tracking);
-        widths.ab = trackedTextWidth (cache.font, "A / B", tracking);
-        widths.undo = trackedTextWidth (cache.undoFont, undoGlyph, tracking);
-        widths.redo = trackedTextWidth (cache.redoFont, redoGlyph, tracking);
-        widths.gear = trackedTextWidth (cache.gearFont, gearGlyph, tracking);
-        cache.layout = PresetBarLayout::compute (s, uiOffsetX, uiOffsetY, getLocalBounds(), widths);
-
-        cache.widthA = (float) measureTextWidthPx (cache.font, "A");
-        cache.widthSlash = (float) measureTextWidthPx (cache.font, "/");
-        cache.widthB = (float) measureTextWidthPx (cache.font, "B");
-        cache.widthSpace = (float) measureTextWidthPx (cache.font, " ");
-    }
+    auto& cache = fitted;
+    if (! cache.matches (s, in.transform.offsetX, in.transform.offsetY, in.window, name))
+        fit (in, name);
 
     const auto& layout = cache.layout;
     const auto& font = cache.font;
-    presetPrevArea = layout.prevArea;
-    presetNextArea = layout.nextArea;
-    presetNameArea = layout.nameArea;
-    abCompareArea = layout.abArea;
-    undoArea = layout.undoArea;
-    redoArea = layout.redoArea;
-    gearArea = layout.gearArea;
+    hitAreas = { layout.prevArea, layout.nextArea, layout.nameArea, layout.abArea,
+                 layout.undoArea, layout.redoArea, layout.gearArea };
 
     g.setFont (font);
     drawThreePassArrow (g, s, layout.prevArrow, true);
@@ -203,7 +215,6 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
 
     // Undo and redo: bright while available, as the UI loop last saw it (the live state until
     // the loop has looked).
-    auto& props = getProperties();
     auto drawArrowGlyph = [&] (const juce::String& glyph, const juce::Font& glyphFont, juce::Rectangle<int> box,
                                bool available)
     {
@@ -213,15 +224,13 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
         else
             drawOnePass (g, glyph, box, unavailableSymbol, centredHorizontally, false);
     };
-    drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox,
-                    props.getWithDefault (PropKeys::lastCanUndo, audioProcessor.canUndo()));
-    drawArrowGlyph (redoGlyph, cache.redoFont, layout.redoBox,
-                    props.getWithDefault (PropKeys::lastCanRedo, audioProcessor.canRedo()));
+    drawArrowGlyph (undoGlyph, cache.undoFont, layout.undoBox, in.canUndo);
+    drawArrowGlyph (redoGlyph, cache.redoFont, layout.redoBox, in.canRedo);
 
     g.setFont (cache.gearFont);
     drawThreePassText (g, s, gearGlyph, layout.gearBox, centredHorizontally, false);
 
-    if (updateCheck.isUpdateAvailable())
+    if (in.updateAvailable)
     {
         const float d = std::max (8.0f * s, 5.0f);
         const juce::Rectangle<float> dot ((float) layout.gearBox.getRight() - 4.0f * s - d / 2.0f,
@@ -233,4 +242,61 @@ void FerrovaneAudioProcessorEditor::paintPresetBar (juce::Graphics& g)
     }
 
     g.setFont (font);
+}
+
+//==============================================================================
+bool PresetBar::actsAt (juce::Point<int> p) const
+{
+    const auto& a = hitAreas;
+    return hitsBarArea (a.prev, p) || hitsBarArea (a.next, p) || hitsBarArea (a.name, p) || hitsBarArea (a.ab, p)
+           || hitsBarArea (a.gear, p) || (hitsBarArea (a.undo, p) && processor.canUndo())
+           || (hitsBarArea (a.redo, p) && processor.canRedo());
+}
+
+PresetBar::Click PresetBar::click (juce::Point<int> p)
+{
+    const auto& a = hitAreas;
+    auto& undo = processor; // the processor guards its undo history across threads
+
+    if (hitsBarArea (a.prev, p))
+        processor.presetPrev();
+    else if (hitsBarArea (a.next, p))
+        processor.presetNext();
+    else if (hitsBarArea (a.name, p))
+        return Click::openBrowser;
+    else if (hitsBarArea (a.ab, p))
+        processor.abToggle();
+    else if (hitsBarArea (a.undo, p))
+    {
+        takePendingValuesIntoHistory (processor);
+        if (undo.canUndo())
+            undo.undo();
+    }
+    else if (hitsBarArea (a.redo, p))
+    {
+        if (undo.canRedo())
+            undo.redo();
+    }
+    else if (hitsBarArea (a.gear, p))
+        return Click::openGearMenu;
+    else
+        return Click::none;
+
+    return Click::acted;
+}
+
+// The preset's name, modified mark and A/B slot change without the window's doing (a knob
+// turn marks the preset modified, the host restores a state). The repaint the loop then asks
+// for draws the present state (or a newer one, which the next look sees).
+bool PresetBar::takeStateChange()
+{
+    if (! shownState.painted)
+        return false;
+
+    const auto now = readState();
+    if (! shownState.stale && now == shownState)
+        return false;
+
+    shownState = now;
+    return true;
 }

@@ -1,0 +1,16 @@
+#include "FaceFont.h"
+
+#include "editor/FontResolver.h"
+
+namespace FaceFont
+{
+juce::Font at (float height)
+{
+    return FontResolver::makeFont ("Helvetica Neue", height);
+}
+
+juce::Font forText (float height, const juce::String& text)
+{
+    return FontResolver::makeFontForText ("Helvetica Neue", height, juce::Font::plain, text);
+}
+} // namespace FaceFont
