@@ -167,14 +167,6 @@ public:
     // Carries out a command id picked in the preset browser or the gear menu (0 does nothing).
     void handlePresetBarMenuResult (int id) { presetBarCommands.handlePresetBarMenuResult (id); }
 
-    // What the warning layers are drawn with and from: the face's transform and font, the
-    // feedback's raw value (none without the parameter) and the unlock cue's end (millisecond
-    // counter).
-    ferrovane::design::LayoutTransform layoutTransform() const override;
-    FaceWarnings::FontSource warningFont() const;
-    std::optional<float> feedbackRawValue() const;
-    juce::uint32 unlockCueEndMs() const;
-
     // The hidden game as the loop, the mouse and paint meet it (face/GameHooks.cpp).
     bool isGameModeActive() const;
     void runGameTick();                // one game tick; the loop's face work is skipped
@@ -354,8 +346,14 @@ private:
 
     // The face (PluginEditor.cpp): what one paint draws from, the time mode the display
     // shows, the LoFi+ indicator's opacity, the rings' layer, and the menus the bar opens.
+    // The warnings are drawn with the face's transform and font, from the feedback's raw value
+    // (none without the parameter) and the unlock cue's end (millisecond counter).
     FaceLayers::Inputs faceInputs() const;
+    ferrovane::design::LayoutTransform layoutTransform() const override;
     int displayTimeMode() const override;
+    FaceWarnings::FontSource warningFont() const;
+    std::optional<float> feedbackRawValue() const;
+    juce::uint32 unlockCueEndMs() const;
     float lofiIndicatorOpacity() const;
     void paintOverloadRings (juce::Graphics&);
     void showPresetNameMenu();

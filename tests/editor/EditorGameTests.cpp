@@ -323,7 +323,7 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     shown.paintWhole (e);
 
     const auto rings = e.overloadRingsLayer.getBounds();
-    const auto badge = FaceWarnings::monoWarningArea (e.layoutTransform(), e.warningFont(), e.getLocalBounds());
+    const auto badge = FaceWarnings::monoWarningArea (inside (e).layoutTransform(), inside (e).warningFont(), e.getLocalBounds());
     juce::Image lastRings, lastBadge;
     int ringChanges = 0, badgeChanges = 0;
     constexpr int frames = 16;

@@ -355,11 +355,11 @@ TEST_F (EditorMenuWiring, ResetWindowSizeGoesBackTo960x523AndStoresIt)
 TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
 {
     auto& e = openOnDisplay();
-    const auto t = e.layoutTransform();
-    const auto danger = FaceWarnings::dangerLabelArea (t, e.warningFont(), e.getLocalBounds());
+    const auto t = inside (e).layoutTransform();
+    const auto danger = FaceWarnings::dangerLabelArea (t, inside (e).warningFont(), e.getLocalBounds());
     const auto knob = e.feedbackKnob.getBounds();
     const auto ring = juce::Rectangle<int> (knob.getX() - 6, knob.getY(), 6, knob.getHeight()); // left of the knob
-    const auto badge = FaceWarnings::monoWarningBox (t, e.warningFont()).toNearestInt();
+    const auto badge = FaceWarnings::monoWarningBox (t, inside (e).warningFont()).toNearestInt();
 
     auto settle = [&]
     {
@@ -389,7 +389,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
 TEST_F (EditorMenuWiring, UnlockCueGlowsOverTheDisplayOnlyWhileThePowerIsOff)
 {
     auto& e = openOnDisplay();
-    const auto cue = FaceWarnings::unlockCueArea (e.layoutTransform(), e.getLocalBounds());
+    const auto cue = FaceWarnings::unlockCueArea (inside (e).layoutTransform(), e.getLocalBounds());
     auto withCue = [&] (bool powerOn, bool cueRunning)
     {
         setPlain (ParamIds::power, powerOn ? 1.0f : 0.0f);

@@ -6,7 +6,7 @@
 // The one way tests and benchmarks look inside the window: the editor befriends this struct,
 // and each accessor hands out one of its private parts. Code of the product never uses it.
 //
-//   inside (editor).presetBar().nameArea()
+//   inside (editor).presetBarAreas().name
 struct EditorTestAccess
 {
     FerrovaneAudioProcessorEditor& editor;
@@ -25,6 +25,9 @@ struct EditorTestAccess
     static juce::Font faceFont (float height) { return FaceFont::at (height); }
     // The LoFi+ indicator's on-picture opacity when it was last painted (-1 before).
     float lofiIndicatorShown() const { return editor.faceLayers.lofiIndicatorShown(); }
+    // The face's transform in the window and the font its warnings are drawn with.
+    ferrovane::design::LayoutTransform layoutTransform() const { return editor.layoutTransform(); }
+    FaceWarnings::FontSource warningFont() const { return editor.warningFont(); }
     // The face's layers between the background and the power veil, as paint() draws them.
     void paintFaceLayers (juce::Graphics& g) { editor.faceLayers.paintLayers (g, editor.faceInputs()); }
 

@@ -322,7 +322,7 @@ TEST_F (FacePixelTest, TheOverloadRingsStayUnderAPromptOverTheFace)
     // the feedback too).
     juce::RectangleList<int> ringsOnly (rings);
     ringsOnly.subtract (e.feedbackKnob.getBounds());
-    ringsOnly.subtract (FaceWarnings::dangerLabelArea (e.layoutTransform(), e.warningFont(), e.getLocalBounds()));
+    ringsOnly.subtract (FaceWarnings::dangerLabelArea (inside (e).layoutTransform(), inside (e).warningFont(), e.getLocalBounds()));
 
     auto renderAt = [&] (float feedback)
     {

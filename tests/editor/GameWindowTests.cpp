@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/RealXInput.h"
 
@@ -75,7 +76,7 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
     }
     // The window paints its face only: the band beside it (a pixel wide at this size) shows
     // whatever holds the window, here nothing but the display's leftovers.
-    const auto layout = e.layoutTransform();
+    const auto layout = inside (e).layoutTransform();
     const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) e.designWidth * layout.scale),
                                      juce::roundToInt ((float) e.designHeight * layout.scale));
     juce::Rectangle<int> where;
