@@ -15,7 +15,7 @@
 namespace FaceWarnings
 {
 using Transform = ferrovane::design::LayoutTransform;
-// The face font at a height in pixels (the window's getDisplayFont).
+// The face font at a height in pixels (face/FaceFont.h).
 using FontSource = std::function<juce::Font (float height)>;
 
 //==============================================================================
