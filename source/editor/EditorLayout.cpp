@@ -88,61 +88,10 @@ void FerrovaneAudioProcessorEditor::resized()
     if (displayInlineEditor != nullptr)
         displayInlineEditor->setBounds (getDisplayInlineEditorBounds());
 
-    lastUiWidth = getWidth();
-    lastUiHeight = getHeight();
+    windowSize.remember (getWidth(), getHeight());
 }
 
 //==============================================================================
-juce::File FerrovaneAudioProcessorEditor::getUiSettingsFile (const juce::PropertiesFile::Options& options)
-{
-   #if JUCE_LINUX || JUCE_BSD
-    // JUCE would put the folder straight into the home folder; keep it with the user's
-    // other configuration ($XDG_CONFIG_HOME, normally ~/.config).
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile (options.folderName)
-        .getChildFile (options.applicationName + "." + options.filenameSuffix);
-   #else
-    return options.getDefaultFile();
-   #endif
-}
-
-void FerrovaneAudioProcessorEditor::initUiSizeProps()
-{
-    if (uiSettings != nullptr)
-        return;
-
-    uiSettingsOptions.applicationName = "MGA Ferrovane";
-    uiSettingsOptions.filenameSuffix = "settings";
-    uiSettingsOptions.folderName = "Mossgrove Audio";
-    uiSettingsOptions.osxLibrarySubFolder = "Application Support";
-    uiSettingsOptions.commonToAllUsers = false;
-    uiSettingsOptions.ignoreCaseOfKeyNames = false;
-    uiSettingsOptions.doNotSave = false;
-    uiSettingsOptions.millisecondsBeforeSaving = 3000;
-    uiSettingsOptions.storageFormat = juce::PropertiesFile::storeAsXML;
-    uiSettingsOptions.processLock = nullptr;
-
-    uiSettings = std::make_unique<juce::PropertiesFile> (getUiSettingsFile (uiSettingsOptions), uiSettingsOptions);
-}
-
-void FerrovaneAudioProcessorEditor::saveUiSizeToDisk()
-{
-    if (uiSettings == nullptr)
-        return;
-
-    const int w = lastUiWidth > 0 ? lastUiWidth : getWidth();
-    const int h = lastUiHeight > 0 ? lastUiHeight : getHeight();
-    if (w <= 0 || h <= 0)
-        return;
-
-    if (uiSettings->getIntValue ("ui_lastW", -1) == w && uiSettings->getIntValue ("ui_lastH", -1) == h)
-        return;
-
-    uiSettings->setValue ("ui_lastW", w);
-    uiSettings->setValue ("ui_lastH", h);
-    uiSettings->saveIfNeeded();
-}
-
 void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
 {
     const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
@@ -155,23 +104,14 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
     if (resizableCorner != nullptr)
         resizableCorner->setLookAndFeel (&cornerResizerLook);
 
-    initUiSizeProps();
-
-    int width = rules.initialWidth;
-    int height = rules.initialHeight;
-
-    if (uiSettings != nullptr)
-    {
-        const auto stored = rules.clampStoredSize (uiSettings->getIntValue ("ui_lastW", rules.initialWidth),
-                                                   uiSettings->getIntValue ("ui_lastH", rules.initialHeight));
-        width = stored.x;
-        height = stored.y;
-    }
+    const auto storedSize = windowSize.storedSize (rules.initialWidth, rules.initialHeight);
+    const auto stored = rules.clampStoredSize (storedSize.x, storedSize.y);
+    const int width = stored.x;
+    const int height = stored.y;
 
     // A stored size keeps its own proportions: it is set directly, not through the constrainer.
     if (width != getWidth() || height != getHeight())
         setBounds (getX(), getY(), width, height);
 
-    lastUiWidth = width;
-    lastUiHeight = height;
+    windowSize.remember (width, height);
 }

@@ -73,8 +73,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     setWantsKeyboardFocus (true);
 
     loadSharedPictures();
-    initUiSizeProps();
-    readGameRecords();
+    gameSeat.readRecords();
 
     const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
@@ -123,7 +122,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
     if (resizableCorner != nullptr)
         resizableCorner->setLookAndFeel (nullptr);
 
-    saveUiSizeToDisk();
+    windowSize.save (getWidth(), getHeight());
     stopTimer();
     scaledPictures->windowClosed (this);
 
@@ -195,11 +194,6 @@ void FerrovaneAudioProcessorEditor::loadSharedPictures()
         designWidth = ferrovane::design::fallbackWidth;
         designHeight = ferrovane::design::fallbackHeight;
     }
-}
-
-void FerrovaneAudioProcessorEditor::readGameRecords()
-{
-    game.readRecords (uiSettings.get());
 }
 
 void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
@@ -422,8 +416,115 @@ void FerrovaneAudioProcessorEditor::installClickHandlers()
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 {
     const bool powerOn = isParameterOn (ParamIds::power, true);
-    getProperties().set (PropKeys::lastPowerOn, powerOn);
+    uiLoop.startWithPower (powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
     applyEnableAndDimRule (powerOn, EnablePass::constructor);
+}
+
+//==============================================================================
+// What the UI loop asks of the face and the controls.
+
+void FerrovaneAudioProcessorEditor::applyFullEnableAndDimRule (bool powerOn)
+{
+    applyEnableAndDimRule (powerOn, EnablePass::full);
+}
+
+// The preset's name, modified mark and A/B slot change without the window's doing (a knob
+// turn marks the preset modified, the host restores a state): the bar is repainted whole when
+// they no longer match what the display shows, or when a paint left it mixed. The repaint
+// draws the present state (or a newer one, which the next pass sees).
+void FerrovaneAudioProcessorEditor::followPresetBarState()
+{
+    if (! presetBarShown.painted)
+        return;
+
+    const auto now = readPresetBarState();
+    if (! presetBarShown.stale && now == presetBarShown)
+        return;
+
+    presetBarShown = now;
+    repaintPresetBarArea();
+}
+
+// The LoFi+ indicator follows the LoFi amount knob while it turns.
+void FerrovaneAudioProcessorEditor::followLofiIndicator()
+{
+    if (lofiIndicatorShown >= 0.0f && ! juce::exactlyEqual (lofiIndicatorOpacity(), lofiIndicatorShown))
+        repaintLofiIndicatorArea();
+}
+
+bool FerrovaneAudioProcessorEditor::refreshDisplayText()
+{
+    const auto previous = displayText;
+    updateDisplayText();
+    return displayText != previous;
+}
+
+// LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.
+void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
+{
+    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
+
+    if (lofiOn != lastLofiOn)
+    {
+        lastLofiOn = lofiOn;
+        if (! lofiOn)
+            lofiAmtKnob.closeInlineEditor();
+        lofiAmtKnob.setEnabled (lofiOn && powerOn);
+        lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
+        lofiAmtKnobLook.dimmed = ! lofiOn;
+        loopRepaints.child (lofiAmtKnob);
+    }
+
+    auto& lofiPlusProperties = lofiPlusButton.getProperties();
+    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (PropKeys::lastLofiPlusOn, false))
+    {
+        lofiPlusProperties.set (PropKeys::lastLofiPlusOn, lofiOn);
+        if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
+            lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
+        lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
+        lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);
+        loopRepaints.child (lofiPlusButton);
+        repaintLofiIndicatorArea();
+    }
+
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
+    if (pingpongOn != lastPingPong)
+    {
+        lastPingPong = pingpongOn;
+        const bool enabled = powerOn && isStereoOutput() && ! pingpongOn;
+        if (! enabled)
+            lrOffsetKnob.closeInlineEditor();
+        lrOffsetKnob.setEnabled (enabled);
+        lrOffsetKnob.inlineEditEnabled = enabled;
+        lrOffsetKnobLook.dimmed = ! enabled;
+        loopRepaints.child (lrOffsetKnob);
+    }
+}
+
+bool FerrovaneAudioProcessorEditor::takeStereoSyncRequest()
+{
+    return stereoSyncPending.exchange (false);
+}
+
+void FerrovaneAudioProcessorEditor::syncStereoControls (bool force)
+{
+    syncMonoOutUiState (false);
+    syncStereoUiFromParams (force);
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::presetBarRepaintArea() const
+{
+    return uiLoop.presetBarRepaintArea();
+}
+
+void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
+{
+    loopRepaints.area (presetBarRepaintArea());
+}
+
+void FerrovaneAudioProcessorEditor::repaintLofiIndicatorArea()
+{
+    loopRepaints.area (designAreaInWindow (ferrovane::design::lofiPlusIndicator, 6, 6, 6, 6));
 }

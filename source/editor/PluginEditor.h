@@ -3,6 +3,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
 #include "editor/FaceCornerResizerLook.h"
+#include "editor/GameSeat.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MgaPopupLaf.h"
@@ -11,16 +12,15 @@
 #include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/LoopRepaints.h"
+#include "editor/UiLoop.h"
 #include "editor/UndoableAttachments.h"
+#include "editor/WindowSizeSettings.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/OverloadRingsLayer.h"
-#include "editor/game/EditorGameEnvironment.h"
-#include "editor/game/GameFramePlanner.h"
-#include "editor/game/GameModel.h"
-#include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
 
 #include <array>
@@ -44,7 +44,8 @@ struct FacePaintCache;
 // Where the code lives:
 //   editor/PluginEditor.cpp          construction, controls, attachments, teardown
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
-//   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
+//   editor/EditorLayout.cpp          layout transform, resized(), the window's first size
+//   editor/WindowSizeSettings.*      the settings file and the window size kept in it
 //   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
@@ -64,13 +65,15 @@ struct FacePaintCache;
 //   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
 //   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
 //   editor/face/OverloadRingsLayer.* the rings' child layer, above the controls, below overlays
-//   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
+//   editor/GameSeat.*                the hidden game's seat in the window: loop, mouse, paint, unlock input
 //   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
-//   editor/face/UiLoop.cpp           the timer: the UI's main loop
-//   editor/face/SecretInput.cpp      the unlock input
+//   editor/UiLoop.*                  the timer: the UI's main loop, its dividers and what it last saw
+//   editor/LoopRepaints.*            the loop's and the game's repaints, told to tests
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
-                                      private PresetBarCommands::Host
+                                      private PresetBarCommands::Host,
+                                      private UiLoop::Window,
+                                      private GameSeat::Face
 {
 public:
     using MgaPopupLaf = ::MgaPopupLaf;
@@ -93,7 +96,7 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override; // face/DisplayInlineEdit.cpp
 
     //==============================================================================
-    // Layout transform, window size and settings file (EditorLayout.cpp)
+    // Layout transform (EditorLayout.cpp)
 
     // Scale and centring offset that fit the design canvas into the current window size.
     void updateLayoutTransform();
@@ -102,12 +105,6 @@ public:
     // A design area mapped, grown by the given margins and limited to the window.
     juce::Rectangle<int> designAreaInWindow (juce::Rectangle<float> designRect,
                                              int left, int top, int right, int bottom) const;
-    // Opens the per-user settings file on first use; safe to call at any time.
-    void initUiSizeProps();
-    // Writes the window size to the settings file when it differs from the stored one.
-    void saveUiSizeToDisk();
-    // Where the settings file lives for the given options.
-    static juce::File getUiSettingsFile (const juce::PropertiesFile::Options& options);
 
     //==============================================================================
     // Time modes (TimeModeButtons.cpp) and tap tempo (TapTempo.cpp)
@@ -185,15 +182,6 @@ public:
     void paintFaceLayers (juce::Graphics&);
 
     //==============================================================================
-    // UI loop (face/UiLoop.cpp)
-
-    // One pass of the loop; the timer calls it every 50 ms (8 ms in game mode), tests and
-    // benchmarks call it to drive the loop tick by tick.
-    void tickUiLoop();
-    // Told of every area the loop repaints (window pixels), for tests and benchmarks.
-    std::function<void (juce::Rectangle<int>)> onLoopRepaint;
-
-    //==============================================================================
     // Face: hooks for the parts that plug into the face. Each is one line in its own file.
 
     // The preset name's browser and the gear menu (face/PresetBarMenus.cpp).
@@ -213,16 +201,12 @@ public:
     std::optional<float> feedbackRawValue() const;
     juce::uint32 unlockCueEndMs() const;
 
-    // The hidden game as the loop, the mouse and paint meet it (face/GameHooks.cpp).
-    bool isGameModeActive() const;
-    void runGameTick();                // one game tick; the loop's face work is skipped
-    void endGameBecausePowerIsOn();    // the power came on while the game ran
-    void paintGameLayer (juce::Graphics&);
-    void repaintGameFrame();           // plans the game's next frame and repaints where it draws
-    void gameMouseMove (const juce::MouseEvent&);
-    void gameMouseUp (const juce::MouseEvent&);
-
-    void pushSecretInputStep (int step);
+    // The hidden game as the mouse, paint and the HOST and ms buttons meet it (GameSeat.h).
+    bool isGameModeActive() const { return gameSeat.isRunning(); }
+    void paintGameLayer (juce::Graphics& g) { gameSeat.paint (g); }
+    void gameMouseMove (const juce::MouseEvent& e) { gameSeat.mouseMove (e); }
+    void gameMouseUp (const juce::MouseEvent& e) { gameSeat.mouseUp (e); }
+    void pushSecretInputStep (int step) { gameSeat.pushSecretInputStep (step); }
 
     //==============================================================================
     // Condition tests on the processor, read when needed.
@@ -335,31 +319,26 @@ public:
     // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
     bool lastXWide = false, monoWarningShown = false;
-    bool lastFeedbackDanger = false;
     std::atomic<bool> stereoSyncPending { false };
 
     juce::String displayText;
 
-    // Settings file.
-    juce::PropertiesFile::Options uiSettingsOptions;
-    std::unique_ptr<juce::PropertiesFile> uiSettings;
-    int lastUiWidth = 0, lastUiHeight = 0;
-
-    // Hidden game (game/): its state and rules, and what it needs from this window. The
-    // HOST and ms buttons, the UI loop and the mouse forward to `game`.
-    EditorGameEnvironment gameEnvironment { *this, *this };
-    GameModel game { gameEnvironment };
-    GamePainter gamePainter;
     GameBackdrop gameBackdrop; // the face under the running game, painted once
-    GameFramePlanner gameFrames; // each game frame's moment and the areas it repaints
     FaceCornerResizerLook cornerResizerLook; // the resize corner, cut into the face
-    // Game mode on; read by the UI loop and the mouse handlers.
-    const bool& secretModeActive = game.state().secretModeActive;
 
 private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
 
-    void timerCallback() override;
+    // The settings file and the window size kept in it; the loop's and the game's repaints;
+    // the hidden game's seat; the UI loop.
+    WindowSizeSettings windowSize;
+    LoopRepaints loopRepaints { *this };
+    GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
+    UiLoop uiLoop { *this, *this, *this, audioProcessor,
+                    UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
+                    gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
+
+    void timerCallback() override { uiLoop.tick(); }
 
     // What the menus' commands need of the window (WindowCommands.cpp).
     void repaintWindow() override { repaint(); }
@@ -376,11 +355,10 @@ private:
     // Pictures kept for window sizes (PicturesBySize.cpp)
     std::array<ImageKnobLookAndFeel*, 6> knobLooks();
     void followWindowSizeWithPictures(); // resized()
-    void settlePicturesIfDue (double now); // the UI loop
+    void settlePicturesIfDue (double now) override; // the UI loop
 
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();
-    void readGameRecords();
     void fillKnobLooks (bool lofiOn, bool pingpongOn);
     void applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled);
     void configureKnobs();
@@ -430,31 +408,25 @@ private:
     void postEndDisplayInlineEdit();
     void repaintDisplayRect (int expansion);
 
-    // UI loop (face/UiLoop.cpp)
-    bool advanceDivider (const juce::Identifier& key, int period);
-    bool takeGameModeChange (const juce::Identifier& key);
-    void followGameModeWithTimer();
-    void followGameModeWithClicks();
-    void followGameModeWithBackdrop();
-    void readBackdropInputs (GameBackdrop::Inputs&) const;
-    juce::Rectangle<int> faceArea() const; // the face's area in the window
-    void runEnableAndDimPass (bool powerOn);
-    void refreshMeters();
-    void pollUndoRedo();
-    void followPresetBarState();
-    void followLofiIndicator();
-    bool refreshDisplayText();
-    void syncSwitches (bool powerOn);
-    void syncStereoControls();
-    void pulseDanger();
-    void repaintUnlockCue();
+    // What the game's seat reads of the face (face/FacePaint.cpp)
+    void readBackdropInputs (GameBackdrop::Inputs&) const override;
+    juce::Rectangle<int> faceArea() const override; // the face's area in the window
+
+    // What the UI loop asks of the face and the controls (PluginEditor.cpp); the loop also
+    // calls endTapSequenceIfDue, sendPendingFilterLinkPair, layoutTransform, warningFont,
+    // feedbackRawValue and designAreaInWindow.
+    void applyFullEnableAndDimRule (bool powerOn) override;
+    void followPresetBarState() override;
+    void followLofiIndicator() override;
+    bool refreshDisplayText() override;
+    void syncSwitches (bool powerOn) override;
+    bool takeStereoSyncRequest() override;
+    void syncStereoControls (bool force) override;
+    bool isMonoWarningShown() const override { return monoWarningShown; }
     void repaintDisplayArea();
     void repaintPresetBarArea();
     juce::Rectangle<int> presetBarRepaintArea() const; // the bar and its glow, window pixels
     void repaintLofiIndicatorArea();
-    void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
-    void loopRepaint (juce::Rectangle<int> area);
-    void loopRepaint (juce::Component& child);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessorEditor)
 };

@@ -70,11 +70,10 @@ void FerrovaneAudioProcessorEditor::checkForUpdates()
 void FerrovaneAudioProcessorEditor::resetWindowSize()
 {
     const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
-    lastUiWidth = rules.initialWidth;
-    lastUiHeight = rules.initialHeight;
-    setBounds (getX(), getY(), lastUiWidth, lastUiHeight);
+    windowSize.remember (rules.initialWidth, rules.initialHeight);
+    setBounds (getX(), getY(), rules.initialWidth, rules.initialHeight);
     updateLayoutTransform();
     resized();
-    initUiSizeProps();
-    saveUiSizeToDisk();
+    windowSize.file();
+    windowSize.save (getWidth(), getHeight());
 }

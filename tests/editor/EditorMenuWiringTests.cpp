@@ -1,4 +1,5 @@
 #include "TestOutput.h"
+#include "EditorTestAccess.h"
 #include "browser/DisplayPoke.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/game/GameProperties.h"
@@ -363,7 +364,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     auto settle = [&]
     {
         for (int i = 0; i < 8; ++i)
-            e.tickUiLoop();
+            inside (e).tickUiLoop();
         widgettest::pumpMessages (20);
         return snapshot();
     };

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EditorPropertyKeys.h"
 #include "editor/FontResolver.h"
@@ -356,7 +357,7 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
 {
     auto& e = openAndPaint();
     const auto startName = presetName();
-    e.game.editState().secretModeActive = true;
+    inside (e).game().editState().secretModeActive = true;
 
     click (e.presetNextArea.getCentre());
     EXPECT_EQ (presetName(), startName);
@@ -366,7 +367,7 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
     e.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     e.mouseExit (moveEvent (e, { 0, 0 }));
     EXPECT_FALSE (pointingHand (e));
-    e.game.editState().secretModeActive = false;
+    inside (e).game().editState().secretModeActive = false;
 }
 
 //==============================================================================

@@ -73,7 +73,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
         paintPowerVeil (fg, face);
     };
 
-    if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
+    if (gameBackdrop.isActive() && gameSeat.coversWindow())
         return; // the game's ending covers it all
     if (gameBackdrop.isActive())
     {
