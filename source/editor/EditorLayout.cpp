@@ -32,7 +32,7 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::designAreaInWindow (juce::Re
 void FerrovaneAudioProcessorEditor::resized()
 {
     updateLayoutTransform();
-    followWindowSizeWithPictures();
+    pictures.followWindowSize();
 
     if (presetBrowser != nullptr)
     {

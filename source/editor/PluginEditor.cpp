@@ -124,7 +124,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 
     windowSize.save (getWidth(), getHeight());
     stopTimer();
-    scaledPictures->windowClosed (this);
+    pictures.windowClosed();
 
     if (displayInlineEditor != nullptr)
         endDisplayInlineEdit();

@@ -9,6 +9,7 @@
 #include "editor/MgaPopupLaf.h"
 #include "editor/MgaValueEntryLaf.h"
 #include "editor/MiniLedMeter.h"
+#include "editor/PicturesBySize.h"
 #include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
@@ -46,7 +47,7 @@ struct FacePaintCache;
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
 //   editor/EditorLayout.cpp          layout transform, resized(), the window's first size
 //   editor/WindowSizeSettings.*      the settings file and the window size kept in it
-//   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
+//   editor/PicturesBySize.*          pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
 //   editor/TapTempo.cpp              TAP tap tempo
@@ -261,17 +262,10 @@ public:
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
-    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
     juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
-
-    // Pictures kept for window sizes (PicturesBySize.cpp): the size they are kept for, when
-    // the window counts as settled there (-1: it has), and whether it has painted at it.
-    juce::Rectangle<int> picturesSize;
-    double picturesSettleDueMs = -1.0;
-    bool paintedAtPicturesSize = false;
 
     FaceAspectConstrainer windowConstrainer;
     int designWidth = 0, designHeight = 0;
@@ -330,10 +324,13 @@ private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
 
     // The settings file and the window size kept in it; the loop's and the game's repaints;
-    // the hidden game's seat; the UI loop.
+    // the hidden game's seat; the pictures kept per window size; the UI loop.
     WindowSizeSettings windowSize;
     LoopRepaints loopRepaints { *this };
     GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
+    PicturesBySize pictures { *this,
+                              { &bigKnobLook, &smallKnobLook, &linkKnobLook, &lofiAmtKnobLook, &lrOffsetKnobLook, &bigKnobLookDim },
+                              [this] { return nowMs(); } };
     UiLoop uiLoop { *this, *this, *this, audioProcessor,
                     UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
                     gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
@@ -352,10 +349,7 @@ private:
     void resetWindowSize() override;
     void connectMenusAndUpdateCheck();
 
-    // Pictures kept for window sizes (PicturesBySize.cpp)
-    std::array<ImageKnobLookAndFeel*, 6> knobLooks();
-    void followWindowSizeWithPictures(); // resized()
-    void settlePicturesIfDue (double now) override; // the UI loop
+    void settlePicturesIfDue (double now) override { pictures.settleIfDue (now); }
 
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();

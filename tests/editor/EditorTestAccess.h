@@ -32,6 +32,8 @@ struct EditorTestAccess
 
     // The window size as the settings file will get it.
     WindowSizeSettings& windowSize() { return editor.windowSize; }
+    // The pictures kept per window size.
+    PicturesBySize& pictures() { return editor.pictures; }
 };
 
 inline EditorTestAccess inside (FerrovaneAudioProcessorEditor& editor)

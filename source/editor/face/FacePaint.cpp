@@ -60,7 +60,7 @@ juce::Rectangle<int> FerrovaneAudioProcessorEditor::faceArea() const
 
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    paintedAtPicturesSize = true;
+    pictures.windowPainted();
     if (! backgroundImage.isValid())
         return;
 
