@@ -1,17 +1,17 @@
 #include "editor/LoopRepaints.h"
 
-void LoopRepaints::area (juce::Rectangle<int> area)
+void LoopRepaints::area (juce::Rectangle<int> windowArea)
 {
-    if (area.isEmpty())
+    if (windowArea.isEmpty())
         return;
-    window.repaint (area);
+    window.repaint (windowArea);
     if (observer != nullptr)
-        observer (area);
+        observer (windowArea);
 }
 
-void LoopRepaints::child (juce::Component& child)
+void LoopRepaints::child (juce::Component& childToRepaint)
 {
-    child.repaint();
+    childToRepaint.repaint();
     if (observer != nullptr)
-        observer (child.getBounds());
+        observer (childToRepaint.getBounds());
 }

@@ -9,12 +9,12 @@
 class LoopRepaints
 {
 public:
-    explicit LoopRepaints (juce::Component& window) : window (window) {}
+    explicit LoopRepaints (juce::Component& windowToRepaint) : window (windowToRepaint) {}
 
     // Repaints an area of the window (window pixels); an empty area repaints nothing.
-    void area (juce::Rectangle<int> area);
+    void area (juce::Rectangle<int> windowArea);
     // A child repaints only itself; the observer hears of its bounds.
-    void child (juce::Component& child);
+    void child (juce::Component& childToRepaint);
 
     // Told of every area repainted through this object.
     std::function<void (juce::Rectangle<int>)> observer;

@@ -5,6 +5,7 @@
 #include "editor/EditorPropertyKeys.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/face/MsInlineEditor.h"
+#include "editor/face/TextMeasure.h"
 
 #include <optional>
 
@@ -90,7 +91,8 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     createAttachments();
     createTimeModeAttachment();
     installClickHandlers();
-    connectMenusAndUpdateCheck();
+    presetBarCommands.measureTextWidth = [] (const juce::Font& font, const juce::String& text)
+    { return measureTextWidthPx (font, text); };
 
     syncTimeModeButtonsFromParam();
     applyTimeKnobModeSettings (uiTimeMode.load());

@@ -16,6 +16,7 @@
 #include "editor/LoopRepaints.h"
 #include "editor/UiLoop.h"
 #include "editor/UndoableAttachments.h"
+#include "editor/WindowCommands.h"
 #include "editor/WindowSizeSettings.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
@@ -63,7 +64,7 @@ struct FacePaintCache;
 //   editor/face/DisplayInlineEdit.cpp and MsInlineEditor.h   the display's millisecond field
 //   editor/face/FaceMouse.cpp        clicks and cursor on the preset bar
 //   editor/face/PresetBarMenus.cpp   the preset name's browser and the gear menu
-//   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
+//   editor/WindowCommands.*          About, web pages, update check and size reset for the menus
 //   editor/face/WarningLayers.cpp    DANGER, MONO WARNING, unlock cue and overload rings
 //   editor/face/OverloadRingsLayer.* the rings' child layer, above the controls, below overlays
 //   editor/GameSeat.*                the hidden game's seat in the window: loop, mouse, paint, unlock input
@@ -72,7 +73,6 @@ struct FacePaintCache;
 //   editor/LoopRepaints.*            the loop's and the game's repaints, told to tests
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
-                                      private PresetBarCommands::Host,
                                       private UiLoop::Window,
                                       private GameSeat::Face
 {
@@ -258,7 +258,7 @@ public:
     FerrovaneAudioProcessor& audioProcessor;
 
     // Preset browser, preset flows and the menus' commands.
-    PresetBarCommands presetBarCommands { audioProcessor, *this, *this };
+    PresetBarCommands presetBarCommands { audioProcessor, *this, windowCommands };
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
@@ -324,7 +324,8 @@ private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
 
     // The settings file and the window size kept in it; the loop's and the game's repaints;
-    // the hidden game's seat; the pictures kept per window size; the UI loop.
+    // the hidden game's seat; the pictures kept per window size; the UI loop; what the menus
+    // ask of the window.
     WindowSizeSettings windowSize;
     LoopRepaints loopRepaints { *this };
     GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
@@ -334,20 +335,13 @@ private:
     UiLoop uiLoop { *this, *this, *this, audioProcessor,
                     UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
                     gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
+    WindowCommands windowCommands {
+        WindowCommands::Parts { *this, updateCheck, aboutWindow, presetBrowser, windowSize },
+        [this] { return presetNameArea; },
+        [this] { return ferrovane::design::WindowSizeRules::forDesign (designWidth, designHeight); }
+    };
 
     void timerCallback() override { uiLoop.tick(); }
-
-    // What the menus' commands need of the window (WindowCommands.cpp).
-    void repaintWindow() override { repaint(); }
-    juce::Rectangle<int> getPresetNameArea() override { return presetNameArea; }
-    std::unique_ptr<juce::Component>& presetBrowserSlot() override { return presetBrowser; }
-    void showAbout() override;
-    void openHomePage() override;
-    void openDownloadPage() override;
-    void openWebPage (const juce::String& url);
-    void checkForUpdates() override;
-    void resetWindowSize() override;
-    void connectMenusAndUpdateCheck();
 
     void settlePicturesIfDue (double now) override { pictures.settleIfDue (now); }
 
