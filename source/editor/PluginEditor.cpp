@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace design = ferrovane::design;
+
 namespace
 {
 constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
@@ -150,6 +152,72 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 }
 
 //==============================================================================
+// Layout: the face's transform in the window, and the controls placed by it.
+
+void FerrovaneAudioProcessorEditor::updateLayoutTransform()
+{
+    const auto transform = design::LayoutTransform::fit (designWidth, designHeight, getWidth(), getHeight());
+    uiScale = transform.scale;
+    uiOffsetX = transform.offsetX;
+    uiOffsetY = transform.offsetY;
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::mapDesignRect (juce::Rectangle<float> designRect) const
+{
+    return design::LayoutTransform { uiScale, uiOffsetX, uiOffsetY }.map (designRect);
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::designAreaInWindow (juce::Rectangle<float> designRect,
+                                                                        int left, int top, int right, int bottom) const
+{
+    return design::growRect (mapDesignRect (designRect), left, top, right, bottom).getIntersection (getLocalBounds());
+}
+
+void FerrovaneAudioProcessorEditor::resized()
+{
+    updateLayoutTransform();
+    pictures.followWindowSize();
+
+    if (presetBrowser != nullptr)
+    {
+        presetBrowser->setBounds (getLocalBounds());
+        presetBrowser->repaint();
+    }
+
+    windowLayout.place (layoutTransform(), getLocalBounds());
+
+    if (displayInlineEditor != nullptr)
+        displayInlineEditor->setBounds (getDisplayInlineEditorBounds());
+
+    windowSize.remember (getWidth(), getHeight());
+}
+
+// The window's first size: the stored one where the settings file has it, limited per axis.
+void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
+{
+    const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
+
+    setSize (rules.initialWidth, rules.initialHeight);
+    windowConstrainer.setSizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
+    windowConstrainer.setFaceAspectRatio (rules.aspectRatio);
+    setConstrainer (&windowConstrainer);
+    setResizable (true, true);
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (&cornerResizerLook);
+
+    const auto storedSize = windowSize.storedSize (rules.initialWidth, rules.initialHeight);
+    const auto stored = rules.clampStoredSize (storedSize.x, storedSize.y);
+    const int width = stored.x;
+    const int height = stored.y;
+
+    // A stored size keeps its own proportions: it is set directly, not through the constrainer.
+    if (width != getWidth() || height != getHeight())
+        setBounds (getX(), getY(), width, height);
+
+    windowSize.remember (width, height);
+}
+
+//==============================================================================
 bool FerrovaneAudioProcessorEditor::isParameterOn (const char* parameterId, bool whenMissing) const
 {
     if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
@@ -193,8 +261,8 @@ void FerrovaneAudioProcessorEditor::loadSharedPictures()
     }
     else
     {
-        designWidth = ferrovane::design::fallbackWidth;
-        designHeight = ferrovane::design::fallbackHeight;
+        designWidth = design::fallbackWidth;
+        designHeight = design::fallbackHeight;
     }
 }
 
@@ -528,5 +596,5 @@ void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
 
 void FerrovaneAudioProcessorEditor::repaintLofiIndicatorArea()
 {
-    loopRepaints.area (designAreaInWindow (ferrovane::design::lofiPlusIndicator, 6, 6, 6, 6));
+    loopRepaints.area (designAreaInWindow (design::lofiPlusIndicator, 6, 6, 6, 6));
 }

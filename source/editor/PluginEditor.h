@@ -17,6 +17,7 @@
 #include "editor/UiLoop.h"
 #include "editor/UndoableAttachments.h"
 #include "editor/WindowCommands.h"
+#include "editor/WindowLayout.h"
 #include "editor/WindowSizeSettings.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
@@ -44,9 +45,9 @@ struct FacePaintCache;
 // pair of the link knob) is polled by the window's timer, the UI loop.
 //
 // Where the code lives:
-//   editor/PluginEditor.cpp          construction, controls, attachments, teardown
+//   editor/PluginEditor.cpp          construction, controls, attachments, layout, teardown
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
-//   editor/EditorLayout.cpp          layout transform, resized(), the window's first size
+//   editor/WindowLayout.*            where the controls sit in the window
 //   editor/WindowSizeSettings.*      the settings file and the window size kept in it
 //   editor/PicturesBySize.*          pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
@@ -90,14 +91,14 @@ public:
     // Component overrides
     void paint (juce::Graphics&) override;               // face/FacePaint.cpp
     void paintOverChildren (juce::Graphics&) override;   // face/FacePaint.cpp
-    void resized() override;                             // EditorLayout.cpp
+    void resized() override;                             // PluginEditor.cpp
     void mouseMove (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
     void mouseExit (const juce::MouseEvent&) override;   // face/FaceMouse.cpp
     void mouseUp (const juce::MouseEvent&) override;     // face/FaceMouse.cpp
     void mouseDoubleClick (const juce::MouseEvent&) override; // face/DisplayInlineEdit.cpp
 
     //==============================================================================
-    // Layout transform (EditorLayout.cpp)
+    // Layout transform (PluginEditor.cpp)
 
     // Scale and centring offset that fit the design canvas into the current window size.
     void updateLayoutTransform();
@@ -324,14 +325,18 @@ private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
 
     // The settings file and the window size kept in it; the loop's and the game's repaints;
-    // the hidden game's seat; the pictures kept per window size; the UI loop; what the menus
-    // ask of the window.
+    // the hidden game's seat; the pictures kept per window size; where the controls sit; the
+    // UI loop; what the menus ask of the window.
     WindowSizeSettings windowSize;
     LoopRepaints loopRepaints { *this };
     GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
     PicturesBySize pictures { *this,
                               { &bigKnobLook, &smallKnobLook, &linkKnobLook, &lofiAmtKnobLook, &lrOffsetKnobLook, &bigKnobLookDim },
                               [this] { return nowMs(); } };
+    WindowLayout windowLayout { WindowLayout::Controls {
+        timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, outGainKnob, lofiAmtKnob, lrOffsetKnob, filterLinkKnob,
+        pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton, msModeButton, tapButton, powerButton,
+        inputMeter, outputMeter, overloadRingsLayer } };
     UiLoop uiLoop { *this, *this, *this, audioProcessor,
                     UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
                     gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
