@@ -2,6 +2,7 @@
 
 #include "editor/EmbeddedImages.h"
 #include "editor/LoopRepaints.h"
+#include "editor/UiLoop.h"
 #include "editor/WindowSizeSettings.h"
 
 GameSeat::GameSeat (juce::Component& w, Face& f, juce::Timer& windowTimer, GameBackdrop& b, LoopRepaints& r,
@@ -111,10 +112,7 @@ juce::Image GameSeat::loadSprite (const char* resourceName)
 
 void GameSeat::setFastTimer (bool fast)
 {
-    if (fast)
-        timer.startTimerHz (120);
-    else
-        timer.startTimer (50);
+    UiLoop::setTimerRate (timer, fast);
 }
 
 void GameSeat::repaintWindow()

@@ -16,7 +16,6 @@ namespace
 constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
 constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
 constexpr int valuePopupHideDelayMs = 2000;
-constexpr int uiLoopPeriodMs = 50;
 
 int framesInVerticalStrip (const juce::Image& strip)
 {
@@ -117,7 +116,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     applyInitialPowerState();
     applyInitialWindowSize();
 
-    startTimer (uiLoopPeriodMs);
+    startTimer (UiLoop::faceTickMs);
 }
 
 FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()

@@ -14,12 +14,6 @@
 
 namespace design = ferrovane::design;
 
-namespace
-{
-constexpr int loopFaceTickMs = 50;
-constexpr int loopGameTickHz = 120;
-} // namespace
-
 UiLoop::UiLoop (Window& w, juce::Component& windowComponent, juce::Timer& windowTimer, FerrovaneAudioProcessor& p,
                 Controls c, GameSeat& g, GameBackdrop& b, LoopRepaints& r, std::function<double()> clockMs)
     : window (w), component (windowComponent), timer (windowTimer), processor (p), controls (c), game (g), backdrop (b),
@@ -112,10 +106,15 @@ void UiLoop::followGameModeWithTimer()
         return;
 
     component.getProperties().set (GameKeys::lastTimerSecretMode, gameMode);
+    setTimerRate (timer, gameMode);
+}
+
+void UiLoop::setTimerRate (juce::Timer& windowTimer, bool gameMode)
+{
     if (gameMode)
-        timer.startTimerHz (loopGameTickHz);
+        windowTimer.startTimerHz (gameTickHz);
     else
-        timer.startTimer (loopFaceTickMs);
+        windowTimer.startTimer (faceTickMs);
 }
 
 // In game mode only the power switch takes clicks; every other click reaches the window.
