@@ -1,5 +1,6 @@
 #include "../tests/editor/EditorTestAccess.h"
 #include "editor/PluginEditor.h"
+#include "../tests/editor/EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +33,12 @@ struct Window
         processor->presets().setModified (true);
         editor.reset (dynamic_cast<FerrovaneAudioProcessorEditor*> (processor->createEditor()));
         editor->setSize (960, 523);
-        editor->onLoopRepaint = [this] (juce::Rectangle<int>) { ++repaints; };
+        inside (*editor).onLoopRepaint() = [this] (juce::Rectangle<int>) { ++repaints; };
 
         // Settle: the first ticks apply the enable pass, pick up the meters and the switches;
         // one paint records what the bar and the indicator show.
         for (int i = 0; i < 8; ++i)
-            editor->tickUiLoop();
+            inside (*editor).tickUiLoop();
         editor->createComponentSnapshot (editor->getLocalBounds());
         repaints = 0;
     }
@@ -54,7 +55,7 @@ void BM_UiLoopIdleTick (benchmark::State& state)
 {
     Window w;
     for (auto _ : state)
-        w.editor->tickUiLoop();
+        inside (*w.editor).tickUiLoop();
     state.counters["repaints"] = w.repaints;
 }
 BENCHMARK (BM_UiLoopIdleTick)->Unit (benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #include "BenchmarkWindow.h"
+#include "../tests/editor/EditorTestAccess.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/game/GameSpriteFiles.h"
 #include "processor/ParameterIds.h"
@@ -104,24 +105,24 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
     // The game runs while the power is off.
     if (auto* power = window.processor->apvts.getParameter (ParamIds::power))
         power->setValueNotifyingHost (0.0f);
-    editor.tickUiLoop();
+    inside (editor).tickUiLoop();
 
     double clockMs = 1.0e7;
     editor.highResolutionMsClock = [&clockMs] { return clockMs; };
 
-    auto& game = editor.game.editState();
+    auto& game = inside (editor).game().editState();
     game = moment;
-    editor.tickUiLoop(); // takes the window into game mode, as the timer does
+    inside (editor).tickUiLoop(); // takes the window into game mode, as the timer does
     game = std::move (moment); // and the moment as it was before that tick
     juce::RectangleList<int> areas;
-    editor.onLoopRepaint = [&areas] (juce::Rectangle<int> area) { areas.add (area); };
+    inside (editor).onLoopRepaint() = [&areas] (juce::Rectangle<int> area) { areas.add (area); };
     auto frame = [&]
     {
         clockMs += 8.0;
         holdAt (game, (juce::uint32) clockMs, endingMs);
         areas.clear();
         if (editor.isGameModeActive())
-            editor.repaintGameFrame();
+            inside (editor).gameSeat().repaintFrame();
         else
             areas.add (editor.getLocalBounds());
         window.repaintFrame (areas);

@@ -1,49 +1,45 @@
-#include "PluginEditor.h"
+#include "editor/PicturesBySize.h"
+
+#include "editor/ImageKnobLookAndFeel.h"
 
 #if defined(__GLIBC__)
  #include <malloc.h>
 #endif
 
-// Pictures kept for window sizes. The scaled pictures (shared by the open windows) and the
-// knob looks' composites are made for the size the window is drawn at. When the window takes
-// a new size, what it draws from then on belongs to that size, and what belonged to the size
-// before the previous one goes; once it has drawn itself at the new size and kept it for a
-// moment, the pictures of its sizes before go as well. Resizing back from a large window to
-// a small one thus gives the memory of the large pictures back.
-
 namespace
 {
-constexpr double settleDelayMs = 1000.0;
+constexpr double picturesSettleDelayMs = 1000.0;
 } // namespace
 
-std::array<ImageKnobLookAndFeel*, 6> FerrovaneAudioProcessorEditor::knobLooks()
+PicturesBySize::PicturesBySize (juce::Component& w, std::vector<ImageKnobLookAndFeel*> knobLooks,
+                                std::function<double()> clockMs)
+    : window (w), looks (std::move (knobLooks)), clock (std::move (clockMs))
 {
-    return { &bigKnobLook, &smallKnobLook, &linkKnobLook, &lofiAmtKnobLook, &lrOffsetKnobLook, &bigKnobLookDim };
 }
 
-void FerrovaneAudioProcessorEditor::followWindowSizeWithPictures()
+void PicturesBySize::followWindowSize()
 {
-    if (getLocalBounds() == picturesSize)
+    if (window.getLocalBounds() == size)
         return;
 
-    picturesSize = getLocalBounds();
-    scaledPictures->windowResized (this);
-    for (auto* look : knobLooks())
+    size = window.getLocalBounds();
+    scaledPictures->windowResized (&window);
+    for (auto* look : looks)
         look->windowResized();
 
-    picturesSettleDueMs = nowMs() + settleDelayMs;
-    paintedAtPicturesSize = false;
+    settleDue = clock() + picturesSettleDelayMs;
+    paintedAtSize = false;
 }
 
-void FerrovaneAudioProcessorEditor::settlePicturesIfDue (double now)
+void PicturesBySize::settleIfDue (double now)
 {
-    if (picturesSettleDueMs < 0.0 || ! paintedAtPicturesSize || now < picturesSettleDueMs)
+    if (settleDue < 0.0 || ! paintedAtSize || now < settleDue)
         return;
 
-    picturesSettleDueMs = -1.0;
+    settleDue = -1.0;
     const auto heldBefore = scaledPictures->bytesHeld();
-    scaledPictures->windowSettled (this);
-    for (auto* look : knobLooks())
+    scaledPictures->windowSettled (&window);
+    for (auto* look : looks)
         look->windowSettled();
 
    #if defined(__GLIBC__)
@@ -54,4 +50,9 @@ void FerrovaneAudioProcessorEditor::settlePicturesIfDue (double now)
    #else
     juce::ignoreUnused (heldBefore);
    #endif
+}
+
+void PicturesBySize::windowClosed()
+{
+    scaledPictures->windowClosed (&window);
 }

@@ -5,16 +5,18 @@
 #include "editor/EditorPropertyKeys.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/browser/GearMenu.h"
+#include "editor/face/TextMeasure.h"
 #include "editor/game/GameProperties.h"
 
 #include <optional>
+
+namespace design = ferrovane::design;
 
 namespace
 {
 constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
 constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
 constexpr int valuePopupHideDelayMs = 2000;
-constexpr int uiLoopPeriodMs = 50;
 
 int framesInVerticalStrip (const juce::Image& strip)
 {
@@ -74,8 +76,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     setWantsKeyboardFocus (true);
 
     loadSharedPictures();
-    initUiSizeProps();
-    readGameRecords();
+    gameSeat.readRecords();
 
     const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
@@ -92,7 +93,8 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     createAttachments();
     createTimeModeAttachment();
     installClickHandlers();
-    connectMenusAndUpdateCheck();
+    presetBarCommands.measureTextWidth = [] (const juce::Font& font, const juce::String& text)
+    { return measureTextWidthPx (font, text); };
 
     syncTimeModeButtonsFromParam();
     applyTimeKnobModeSettings (uiTimeMode.load());
@@ -115,7 +117,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     applyInitialPowerState();
     applyInitialWindowSize();
 
-    startTimer (uiLoopPeriodMs);
+    startTimer (UiLoop::faceTickMs);
 }
 
 FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
@@ -124,9 +126,9 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
     if (resizableCorner != nullptr)
         resizableCorner->setLookAndFeel (nullptr);
 
-    saveUiSizeToDisk();
+    windowSize.save (getWidth(), getHeight());
     stopTimer();
-    scaledPictures->windowClosed (this);
+    pictures.windowClosed();
 
     timeDisplay.endEdit();
 
@@ -146,6 +148,71 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
                         &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
         knob->setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+// Layout: the face's transform in the window, and the controls placed by it.
+
+void FerrovaneAudioProcessorEditor::updateLayoutTransform()
+{
+    const auto transform = design::LayoutTransform::fit (designWidth, designHeight, getWidth(), getHeight());
+    uiScale = transform.scale;
+    uiOffsetX = transform.offsetX;
+    uiOffsetY = transform.offsetY;
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::mapDesignRect (juce::Rectangle<float> designRect) const
+{
+    return design::LayoutTransform { uiScale, uiOffsetX, uiOffsetY }.map (designRect);
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::designAreaInWindow (juce::Rectangle<float> designRect,
+                                                                        int left, int top, int right, int bottom) const
+{
+    return design::growRect (mapDesignRect (designRect), left, top, right, bottom).getIntersection (getLocalBounds());
+}
+
+void FerrovaneAudioProcessorEditor::resized()
+{
+    updateLayoutTransform();
+    pictures.followWindowSize();
+
+    if (presetBrowser != nullptr)
+    {
+        presetBrowser->setBounds (getLocalBounds());
+        presetBrowser->repaint();
+    }
+
+    windowLayout.place (layoutTransform(), getLocalBounds());
+
+    timeDisplay.placeField();
+
+    windowSize.remember (getWidth(), getHeight());
+}
+
+// The window's first size: the stored one where the settings file has it, limited per axis.
+void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
+{
+    const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
+
+    setSize (rules.initialWidth, rules.initialHeight);
+    windowConstrainer.setSizeLimits (rules.minWidth, rules.minHeight, rules.maxWidth, rules.maxHeight);
+    windowConstrainer.setFaceAspectRatio (rules.aspectRatio);
+    setConstrainer (&windowConstrainer);
+    setResizable (true, true);
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (&cornerResizerLook);
+
+    const auto storedSize = windowSize.storedSize (rules.initialWidth, rules.initialHeight);
+    const auto stored = rules.clampStoredSize (storedSize.x, storedSize.y);
+    const int width = stored.x;
+    const int height = stored.y;
+
+    // A stored size keeps its own proportions: it is set directly, not through the constrainer.
+    if (width != getWidth() || height != getHeight())
+        setBounds (getX(), getY(), width, height);
+
+    windowSize.remember (width, height);
 }
 
 //==============================================================================
@@ -192,14 +259,9 @@ void FerrovaneAudioProcessorEditor::loadSharedPictures()
     }
     else
     {
-        designWidth = ferrovane::design::fallbackWidth;
-        designHeight = ferrovane::design::fallbackHeight;
+        designWidth = design::fallbackWidth;
+        designHeight = design::fallbackHeight;
     }
-}
-
-void FerrovaneAudioProcessorEditor::readGameRecords()
-{
-    game.readRecords (uiSettings.get());
 }
 
 void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
@@ -422,7 +484,7 @@ void FerrovaneAudioProcessorEditor::installClickHandlers()
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 {
     const bool powerOn = isParameterOn (ParamIds::power, true);
-    getProperties().set (PropKeys::lastPowerOn, powerOn);
+    uiLoop.startWithPower (powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
     applyEnableAndDimRule (powerOn, EnablePass::constructor);
@@ -434,14 +496,14 @@ void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 
 void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    paintedAtPicturesSize = true;
+    pictures.windowPainted();
     if (! backgroundImage.isValid())
         return;
 
     const auto face = faceArea();
     auto paintFace = [this] (juce::Graphics& fg) { faceLayers.paint (fg, faceInputs()); };
 
-    if (gameBackdrop.isActive() && GamePainter::coversWindow (game.state()))
+    if (gameBackdrop.isActive() && gameSeat.coversWindow())
         return; // the game's ending covers it all
     if (gameBackdrop.isActive())
     {
@@ -606,4 +668,103 @@ void FerrovaneAudioProcessorEditor::showGearMenu()
         return;
     GearMenu::show (*this, presetBar.areas().gear, uiScale, GearMenu::UpdateState::of (updateCheck), popupLaf,
                     [this] (int id) { handlePresetBarMenuResult (id); });
+}
+
+//==============================================================================
+// What the UI loop asks of the face and the controls.
+
+void FerrovaneAudioProcessorEditor::applyFullEnableAndDimRule (bool powerOn)
+{
+    applyEnableAndDimRule (powerOn, EnablePass::full);
+}
+
+// The preset's name, modified mark and A/B slot change without the window's doing (a knob
+// turn marks the preset modified, the host restores a state): the bar is repainted whole when
+// they no longer match what the display shows, or when a paint left it mixed. The repaint
+// draws the present state (or a newer one, which the next pass sees).
+void FerrovaneAudioProcessorEditor::followPresetBarState()
+{
+    if (presetBar.takeStateChange())
+        repaintPresetBarArea();
+}
+
+// The LoFi+ indicator follows the LoFi amount knob while it turns.
+void FerrovaneAudioProcessorEditor::followLofiIndicator()
+{
+    const float shown = faceLayers.lofiIndicatorShown();
+    if (shown >= 0.0f && ! juce::exactlyEqual (lofiIndicatorOpacity(), shown))
+        repaintLofiIndicatorArea();
+}
+
+bool FerrovaneAudioProcessorEditor::refreshDisplayText()
+{
+    return timeDisplay.refreshText();
+}
+
+// LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.
+void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
+{
+    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
+
+    if (lofiOn != lastLofiOn)
+    {
+        lastLofiOn = lofiOn;
+        if (! lofiOn)
+            lofiAmtKnob.closeInlineEditor();
+        lofiAmtKnob.setEnabled (lofiOn && powerOn);
+        lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
+        lofiAmtKnobLook.dimmed = ! lofiOn;
+        loopRepaints.child (lofiAmtKnob);
+    }
+
+    auto& lofiPlusProperties = lofiPlusButton.getProperties();
+    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (PropKeys::lastLofiPlusOn, false))
+    {
+        lofiPlusProperties.set (PropKeys::lastLofiPlusOn, lofiOn);
+        if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
+            lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
+        lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
+        lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);
+        loopRepaints.child (lofiPlusButton);
+        repaintLofiIndicatorArea();
+    }
+
+    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
+    if (pingpongOn != lastPingPong)
+    {
+        lastPingPong = pingpongOn;
+        const bool enabled = powerOn && isStereoOutput() && ! pingpongOn;
+        if (! enabled)
+            lrOffsetKnob.closeInlineEditor();
+        lrOffsetKnob.setEnabled (enabled);
+        lrOffsetKnob.inlineEditEnabled = enabled;
+        lrOffsetKnobLook.dimmed = ! enabled;
+        loopRepaints.child (lrOffsetKnob);
+    }
+}
+
+bool FerrovaneAudioProcessorEditor::takeStereoSyncRequest()
+{
+    return stereoSyncPending.exchange (false);
+}
+
+void FerrovaneAudioProcessorEditor::syncStereoControls (bool force)
+{
+    syncMonoOutUiState (false);
+    syncStereoUiFromParams (force);
+}
+
+juce::Rectangle<int> FerrovaneAudioProcessorEditor::presetBarRepaintArea() const
+{
+    return uiLoop.presetBarRepaintArea();
+}
+
+void FerrovaneAudioProcessorEditor::repaintPresetBarArea()
+{
+    loopRepaints.area (presetBarRepaintArea());
+}
+
+void FerrovaneAudioProcessorEditor::repaintLofiIndicatorArea()
+{
+    loopRepaints.area (designAreaInWindow (design::lofiPlusIndicator, 6, 6, 6, 6));
 }

@@ -3,15 +3,22 @@
 #include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
 #include "editor/FaceCornerResizerLook.h"
+#include "editor/GameSeat.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MgaPopupLaf.h"
 #include "editor/MgaValueEntryLaf.h"
 #include "editor/MiniLedMeter.h"
+#include "editor/PicturesBySize.h"
 #include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/LoopRepaints.h"
+#include "editor/UiLoop.h"
 #include "editor/UndoableAttachments.h"
+#include "editor/WindowCommands.h"
+#include "editor/WindowLayout.h"
+#include "editor/WindowSizeSettings.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceLayers.h"
@@ -19,10 +26,6 @@
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/OverloadRingsLayer.h"
-#include "editor/game/EditorGameEnvironment.h"
-#include "editor/game/GameFramePlanner.h"
-#include "editor/game/GameModel.h"
-#include "editor/game/GamePainter.h"
 #include "processor/PluginProcessor.h"
 
 #include <array>
@@ -42,10 +45,11 @@
 // pair of the link knob) is polled by the window's timer, the UI loop.
 //
 // Where the code lives:
-//   editor/PluginEditor.cpp          construction, controls, attachments, teardown
+//   editor/PluginEditor.cpp          construction, controls, attachments, layout, teardown
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
-//   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
-//   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
+//   editor/WindowLayout.*            where the controls sit in the window
+//   editor/WindowSizeSettings.*      the settings file and the window size kept in it
+//   editor/PicturesBySize.*          pictures kept per window size, let go when no longer shown
 //   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
 //   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
 //   editor/TapTempo.cpp              TAP tap tempo
@@ -64,13 +68,14 @@
 //   editor/face/GameBackdrop.*       the face under the running game, painted once
 //   editor/WindowCommands.cpp        About, web pages, update check and size reset for the menus
 //   editor/face/OverloadRingsLayer.* the rings' child layer, above the controls, below overlays
-//   editor/face/GameHooks.cpp        where the hidden game meets the loop, mouse and paint
+//   editor/GameSeat.*                the hidden game's seat in the window: loop, mouse, paint, unlock input
 //   editor/game/                     the hidden game: state, rules (GameModel), drawing (GamePainter)
-//   editor/face/UiLoop.cpp           the timer: the UI's main loop
-//   editor/face/SecretInput.cpp      the unlock input
+//   editor/UiLoop.*                  the timer: the UI's main loop, its dividers and what it last saw
+//   editor/LoopRepaints.*            the loop's and the game's repaints, told to tests
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
-                                      private PresetBarCommands::Host,
+                                      private UiLoop::Window,
+                                      private GameSeat::Face,
                                       private FaceView
 {
 public:
@@ -84,14 +89,14 @@ public:
     // Component overrides
     void paint (juce::Graphics&) override;               // the face's layers (face/FaceLayers.h)
     void paintOverChildren (juce::Graphics&) override;   // the running game
-    void resized() override;                             // EditorLayout.cpp
+    void resized() override;                             // where the controls sit (WindowLayout.h)
     void mouseMove (const juce::MouseEvent&) override;   // the preset bar's cursor, or the game
     void mouseExit (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;     // the preset bar's clicks, or the game
     void mouseDoubleClick (const juce::MouseEvent&) override; // the display's millisecond field
 
     //==============================================================================
-    // Layout transform, window size and settings file (EditorLayout.cpp)
+    // Layout transform (PluginEditor.cpp)
 
     // Scale and centring offset that fit the design canvas into the current window size.
     void updateLayoutTransform();
@@ -100,12 +105,6 @@ public:
     // A design area mapped, grown by the given margins and limited to the window.
     juce::Rectangle<int> designAreaInWindow (juce::Rectangle<float> designRect,
                                              int left, int top, int right, int bottom) const;
-    // Opens the per-user settings file on first use; safe to call at any time.
-    void initUiSizeProps();
-    // Writes the window size to the settings file when it differs from the stored one.
-    void saveUiSizeToDisk();
-    // Where the settings file lives for the given options.
-    static juce::File getUiSettingsFile (const juce::PropertiesFile::Options& options);
 
     //==============================================================================
     // Time modes (TimeModeButtons.cpp) and tap tempo (TapTempo.cpp)
@@ -153,13 +152,6 @@ public:
     static double parseLinkPercent (const juce::String& text);
 
     //==============================================================================
-    // UI loop (face/UiLoop.cpp)
-
-    // One pass of the loop; the timer calls it every 50 ms (8 ms in game mode), tests and
-    // benchmarks call it to drive the loop tick by tick.
-    void tickUiLoop();
-    // Told of every area the loop repaints (window pixels), for tests and benchmarks.
-    std::function<void (juce::Rectangle<int>)> onLoopRepaint;
 
     //==============================================================================
     // Face: hooks for the parts that plug into the face. Each is one line in its own file.
@@ -167,16 +159,12 @@ public:
     // Carries out a command id picked in the preset browser or the gear menu (0 does nothing).
     void handlePresetBarMenuResult (int id) { presetBarCommands.handlePresetBarMenuResult (id); }
 
-    // The hidden game as the loop, the mouse and paint meet it (face/GameHooks.cpp).
-    bool isGameModeActive() const;
-    void runGameTick();                // one game tick; the loop's face work is skipped
-    void endGameBecausePowerIsOn();    // the power came on while the game ran
-    void paintGameLayer (juce::Graphics&);
-    void repaintGameFrame();           // plans the game's next frame and repaints where it draws
-    void gameMouseMove (const juce::MouseEvent&);
-    void gameMouseUp (const juce::MouseEvent&);
-
-    void pushSecretInputStep (int step);
+    // The hidden game as the mouse, paint and the HOST and ms buttons meet it (GameSeat.h).
+    bool isGameModeActive() const { return gameSeat.isRunning(); }
+    void paintGameLayer (juce::Graphics& g) { gameSeat.paint (g); }
+    void gameMouseMove (const juce::MouseEvent& e) { gameSeat.mouseMove (e); }
+    void gameMouseUp (const juce::MouseEvent& e) { gameSeat.mouseUp (e); }
+    void pushSecretInputStep (int step) { gameSeat.pushSecretInputStep (step); }
 
     //==============================================================================
     // Condition tests on the processor, read when needed.
@@ -201,21 +189,14 @@ public:
     FerrovaneAudioProcessor& audioProcessor;
 
     // Preset browser, preset flows and the menus' commands.
-    PresetBarCommands presetBarCommands { audioProcessor, *this, *this };
+    PresetBarCommands presetBarCommands { audioProcessor, *this, windowCommands };
 
     // Pictures and the layout transform.
     std::shared_ptr<SharedEditorImages> sharedImages;
-    std::shared_ptr<ScaledPictureCache> scaledPictures = ScaledPictureCache::getShared();
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
     juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
-
-    // Pictures kept for window sizes (PicturesBySize.cpp): the size they are kept for, when
-    // the window counts as settled there (-1: it has), and whether it has painted at it.
-    juce::Rectangle<int> picturesSize;
-    double picturesSettleDueMs = -1.0;
-    bool paintedAtPicturesSize = false;
 
     FaceAspectConstrainer windowConstrainer;
     int designWidth = 0, designHeight = 0;
@@ -263,24 +244,10 @@ public:
     // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
     bool lastXWide = false, monoWarningShown = false;
-    bool lastFeedbackDanger = false;
     std::atomic<bool> stereoSyncPending { false };
 
-    // Settings file.
-    juce::PropertiesFile::Options uiSettingsOptions;
-    std::unique_ptr<juce::PropertiesFile> uiSettings;
-    int lastUiWidth = 0, lastUiHeight = 0;
-
-    // Hidden game (game/): its state and rules, and what it needs from this window. The
-    // HOST and ms buttons, the UI loop and the mouse forward to `game`.
-    EditorGameEnvironment gameEnvironment { *this, *this };
-    GameModel game { gameEnvironment };
-    GamePainter gamePainter;
     GameBackdrop gameBackdrop; // the face under the running game, painted once
-    GameFramePlanner gameFrames; // each game frame's moment and the areas it repaints
     FaceCornerResizerLook cornerResizerLook; // the resize corner, cut into the face
-    // Game mode on; read by the UI loop and the mouse handlers.
-    const bool& secretModeActive = game.state().secretModeActive;
 
 private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
@@ -291,28 +258,34 @@ private:
     TimeDisplay timeDisplay { audioProcessor, *this, *this, timeKnob, valueEntryLaf };
     FaceLayers faceLayers { presetBar, timeDisplay };
 
-    void timerCallback() override;
+    // The settings file and the window size kept in it; the loop's and the game's repaints;
+    // the hidden game's seat; the pictures kept per window size; where the controls sit; the
+    // UI loop; what the menus ask of the window.
+    WindowSizeSettings windowSize;
+    LoopRepaints loopRepaints { *this };
+    GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
+    PicturesBySize pictures { *this,
+                              { &bigKnobLook, &smallKnobLook, &linkKnobLook, &lofiAmtKnobLook, &lrOffsetKnobLook, &bigKnobLookDim },
+                              [this] { return nowMs(); } };
+    WindowLayout windowLayout { WindowLayout::Controls {
+        timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, outGainKnob, lofiAmtKnob, lrOffsetKnob, filterLinkKnob,
+        pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton, msModeButton, tapButton, powerButton,
+        inputMeter, outputMeter, overloadRingsLayer } };
+    UiLoop uiLoop { *this, *this, *this, audioProcessor,
+                    UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
+                    gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
+    WindowCommands windowCommands {
+        WindowCommands::Parts { *this, updateCheck, aboutWindow, presetBrowser, windowSize },
+        [this] { return presetBar.areas().name; },
+        [this] { return ferrovane::design::WindowSizeRules::forDesign (designWidth, designHeight); }
+    };
 
-    // What the menus' commands need of the window (WindowCommands.cpp).
-    void repaintWindow() override { repaint(); }
-    juce::Rectangle<int> getPresetNameArea() override { return presetBar.areas().name; }
-    std::unique_ptr<juce::Component>& presetBrowserSlot() override { return presetBrowser; }
-    void showAbout() override;
-    void openHomePage() override;
-    void openDownloadPage() override;
-    void openWebPage (const juce::String& url);
-    void checkForUpdates() override;
-    void resetWindowSize() override;
-    void connectMenusAndUpdateCheck();
+    void timerCallback() override { uiLoop.tick(); }
 
-    // Pictures kept for window sizes (PicturesBySize.cpp)
-    std::array<ImageKnobLookAndFeel*, 6> knobLooks();
-    void followWindowSizeWithPictures(); // resized()
-    void settlePicturesIfDue (double now); // the UI loop
+    void settlePicturesIfDue (double now) override { pictures.settleIfDue (now); }
 
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();
-    void readGameRecords();
     void fillKnobLooks (bool lofiOn, bool pingpongOn);
     void applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled);
     void configureKnobs();
@@ -359,31 +332,25 @@ private:
     void showPresetNameMenu();
     void showGearMenu();
 
-    // UI loop (face/UiLoop.cpp)
-    bool advanceDivider (const juce::Identifier& key, int period);
-    bool takeGameModeChange (const juce::Identifier& key);
-    void followGameModeWithTimer();
-    void followGameModeWithClicks();
-    void followGameModeWithBackdrop();
-    void readBackdropInputs (GameBackdrop::Inputs&) const;
-    juce::Rectangle<int> faceArea() const; // the face's area in the window
-    void runEnableAndDimPass (bool powerOn);
-    void refreshMeters();
-    void pollUndoRedo();
-    void followPresetBarState();
-    void followLofiIndicator();
-    bool refreshDisplayText();
-    void syncSwitches (bool powerOn);
-    void syncStereoControls();
-    void pulseDanger();
-    void repaintUnlockCue();
+    // What the game's seat reads of the face (PluginEditor.cpp)
+    void readBackdropInputs (GameBackdrop::Inputs&) const override;
+    juce::Rectangle<int> faceArea() const override; // the face's area in the window
+
+    // What the UI loop asks of the face and the controls (PluginEditor.cpp); the loop also
+    // calls endTapSequenceIfDue, sendPendingFilterLinkPair, layoutTransform, warningFont,
+    // feedbackRawValue and designAreaInWindow.
+    void applyFullEnableAndDimRule (bool powerOn) override;
+    void followPresetBarState() override;
+    void followLofiIndicator() override;
+    bool refreshDisplayText() override;
+    void syncSwitches (bool powerOn) override;
+    bool takeStereoSyncRequest() override;
+    void syncStereoControls (bool force) override;
+    bool isMonoWarningShown() const override { return monoWarningShown; }
     void repaintDisplayArea();
     void repaintPresetBarArea();
     juce::Rectangle<int> presetBarRepaintArea() const; // the bar and its glow, window pixels
     void repaintLofiIndicatorArea();
-    void repaintDesignArea (juce::Rectangle<float> designRect, int left, int top, int right, int bottom);
-    void loopRepaint (juce::Rectangle<int> area);
-    void loopRepaint (juce::Component& child);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessorEditor)
 };

@@ -1,80 +1,91 @@
-#include "PluginEditor.h"
+#include "editor/WindowCommands.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/WindowSizeSettings.h"
 #include "editor/browser/AboutWindow.h"
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/browser/MakerWebHost.h"
+#include "editor/browser/UpdateCheck.h"
 #include "editor/browser/WebLinks.h"
-#include "editor/face/TextMeasure.h"
 
-// What the preset browser and the gear menu ask of the window: the About window, the maker's
-// web pages, the update check with its cards, and the window size reset. The command ids
-// themselves are sorted out by presetBarCommands.
-
-namespace design = ferrovane::design;
-
-// Called once by the constructor.
-void FerrovaneAudioProcessorEditor::connectMenusAndUpdateCheck()
+namespace
 {
-    presetBarCommands.measureTextWidth = [] (const juce::Font& font, const juce::String& text)
-    { return measureTextWidthPx (font, text); };
-
-    updateCheck.onStateChanged = [this] { repaint(); };
-    updateCheck.onCard = [this] (const UpdateCheck::Card& card)
+// A card's answer repaints the window, if it is still open.
+std::function<void (bool)> repaintWhenAnswered (juce::Component& window)
+{
+    return [sp = juce::Component::SafePointer<juce::Component> (&window)] (bool)
     {
-        promptConfirmOverlayAsync (*this, card.title, card.message, card.okText, card.cancelText, card.warning,
-                                   [sp = juce::Component::SafePointer<juce::Component> (this)] (bool)
-                                   {
-                                       if (sp != nullptr)
-                                           sp->repaint();
-                                   });
+        if (sp != nullptr)
+            sp->repaint();
+    };
+}
+} // namespace
+
+WindowCommands::WindowCommands (Parts p, std::function<juce::Rectangle<int>()> nameArea,
+                                std::function<ferrovane::design::WindowSizeRules()> rules)
+    : parts (p), presetNameArea (std::move (nameArea)), sizeRules (std::move (rules))
+{
+    parts.updateCheck.onStateChanged = [this] { parts.window.repaint(); };
+    parts.updateCheck.onCard = [this] (const UpdateCheck::Card& card)
+    {
+        promptConfirmOverlayAsync (parts.window, card.title, card.message, card.okText, card.cancelText, card.warning,
+                                   repaintWhenAnswered (parts.window));
     };
 }
 
-void FerrovaneAudioProcessorEditor::showAbout()
+void WindowCommands::repaintWindow()
 {
-    AboutWindow::openOver (*this, aboutWindow);
+    parts.window.repaint();
 }
 
-void FerrovaneAudioProcessorEditor::openHomePage()
+juce::Rectangle<int> WindowCommands::getPresetNameArea()
+{
+    return presetNameArea();
+}
+
+std::unique_ptr<juce::Component>& WindowCommands::presetBrowserSlot()
+{
+    return parts.presetBrowser;
+}
+
+void WindowCommands::showAbout()
+{
+    AboutWindow::openOver (parts.window, parts.aboutWindow);
+}
+
+void WindowCommands::openHomePage()
 {
     openWebPage (ferrovane::web::homePageUrl());
 }
 
-void FerrovaneAudioProcessorEditor::openDownloadPage()
+void WindowCommands::openDownloadPage()
 {
-    openWebPage (updateCheck.getUpdatePageUrl());
+    openWebPage (parts.updateCheck.getUpdatePageUrl());
 }
 
 // A browser that cannot be started says so on a card, with the address to open by hand.
-void FerrovaneAudioProcessorEditor::openWebPage (const juce::String& url)
+void WindowCommands::openWebPage (const juce::String& url)
 {
     if (ferrovane::web::openWebLink (url))
         return;
 
-    promptConfirmOverlayAsync (*this, "Web Browser",
+    promptConfirmOverlayAsync (parts.window, "Web Browser",
                                "Couldn't open the web browser:\n" + ferrovane::web::safeLinkOrProductPage (url), "OK", {},
-                               true, [sp = juce::Component::SafePointer<juce::Component> (this)] (bool)
-                               {
-                                   if (sp != nullptr)
-                                       sp->repaint();
-                               });
+                               true, repaintWhenAnswered (parts.window));
 }
 
-void FerrovaneAudioProcessorEditor::checkForUpdates()
+void WindowCommands::checkForUpdates()
 {
-    updateCheck.start();
+    parts.updateCheck.start();
 }
 
 // Back to the window's first size (960 × 523), written to the settings file at once.
-void FerrovaneAudioProcessorEditor::resetWindowSize()
+void WindowCommands::resetWindowSize()
 {
-    const auto rules = design::WindowSizeRules::forDesign (designWidth, designHeight);
-    lastUiWidth = rules.initialWidth;
-    lastUiHeight = rules.initialHeight;
-    setBounds (getX(), getY(), lastUiWidth, lastUiHeight);
-    updateLayoutTransform();
-    resized();
-    initUiSizeProps();
-    saveUiSizeToDisk();
+    const auto rules = sizeRules();
+    auto& window = parts.window;
+    parts.windowSize.remember (rules.initialWidth, rules.initialHeight);
+    window.setBounds (window.getX(), window.getY(), rules.initialWidth, rules.initialHeight);
+    window.resized(); // lays the face out again even when the size has not changed
+    parts.windowSize.file();
+    parts.windowSize.save (window.getWidth(), window.getHeight());
 }

@@ -76,12 +76,12 @@ TEST_P (EnableRuleTest, ControlsFollowTheRuleWhenTheWindowOpens)
     EXPECT_EQ (e.lrOffsetKnob.inlineEditEnabled, offsetUsable);
     EXPECT_EQ (e.lrOffsetKnobLook.dimmed, ! (c.stereoOut && ! c.pingpong));
 
-    EXPECT_EQ ((bool) e.getProperties()["mga_lastPowerOn"], c.power);
+    EXPECT_EQ (inside (e).uiLoop().seen().powerOn, c.power);
 
     // The window opens with the meters at full strength; the UI loop's first tick applies
     // the whole rule, meters included.
     expectControl (e.inputMeter, "IN", true, 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return (bool) e.getProperties().getWithDefault ("mga_mainUiStateApplied", false); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).uiLoop().seen().enablePassApplied; }));
     expectControl (e.inputMeter, "IN", c.power, a);
     expectControl (e.outputMeter, "OUT", c.power, a);
     expectControl (e.lofiAmtKnob, "lofiAmt after the first tick", c.power && c.lofi, a);

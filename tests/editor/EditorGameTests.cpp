@@ -18,8 +18,8 @@ TEST_F (EditorTest, WithThePowerOnTheModeButtonsNeverReachTheGame)
     pressUnlockOrder (e);
     pumpTicks (1);
 
-    EXPECT_FALSE (e.game.isRunning());
-    EXPECT_TRUE (e.game.state().secretInputSteps.isEmpty());
+    EXPECT_FALSE (inside (e).game().isRunning());
+    EXPECT_TRUE (inside (e).game().state().secretInputSteps.isEmpty());
     EXPECT_EQ (isOn ("timeMode"), GameModel::unlockStep (GameModel::unlockSequenceLength - 1) == 1);
 }
 
@@ -30,33 +30,33 @@ TEST_F (EditorTest, TheGameUnlocksFromTheModeButtonsAndPlaysInTheWindow)
     pressUnlockOrder (e);
     pumpTicks (1);
 
-    ASSERT_TRUE (e.game.isRunning());
-    EXPECT_TRUE (e.secretModeActive);
+    ASSERT_TRUE (inside (e).game().isRunning());
+    EXPECT_TRUE (inside (e).secretModeActive());
     EXPECT_TRUE ((bool) e.getProperties()[GameKeys::lastTimerSecretMode]);
-    const auto& s = e.game.state();
+    const auto& s = inside (e).game().state();
     EXPECT_EQ (s.heroSprite.getBounds(), juce::Rectangle<int> (382, 249)) << "sprites come from the embedded pictures";
     EXPECT_EQ (s.mudSlimeBossSprite.getBounds(), juce::Rectangle<int> (1536, 1024));
     EXPECT_TRUE (s.titleScreenActive);
 
     // Score Attack through its title box, a few ticks of play, a game over: the records land
     // in the settings file.
-    e.game.editState().scoreAttackUnlocked = true;
-    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    inside (e).game().editState().scoreAttackUnlocked = true;
+    inside (e).game().mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
     ASSERT_FALSE (s.titleScreenActive);
     ASSERT_TRUE (s.scoreAttackMode);
 
-    e.game.mouseMove ({ 10, e.getHeight() / 4 });
-    e.game.mouseUp ({ 10, 10 });
+    inside (e).game().mouseMove ({ 10, e.getHeight() / 4 });
+    inside (e).game().mouseUp ({ 10, 10 });
     ASSERT_EQ (s.heroShotX.size(), 1);
     const float shotX = s.heroShotX[0];
     for (int i = 0; i < 3; ++i)
-        e.game.tick();
+        inside (e).game().tick();
     EXPECT_GT (s.heroShotX[0], shotX);
 
-    e.game.editState().bonusPoints = 77;
-    e.game.editState().gameOver = true;
-    e.game.editState().runStartMs -= 2000;
-    e.game.tick();
+    inside (e).game().editState().bonusPoints = 77;
+    inside (e).game().editState().gameOver = true;
+    inside (e).game().editState().runStartMs -= 2000;
+    inside (e).game().tick();
     EXPECT_EQ (s.lastScore, 77 + s.killCount);
 
     juce::PropertiesFile::Options options;
@@ -68,8 +68,8 @@ TEST_F (EditorTest, TheGameUnlocksFromTheModeButtonsAndPlaysInTheWindow)
     // Power on: the UI loop's next tick ends the game and the face is back.
     setPlain ("power", 1.0f);
     pumpTicks (1);
-    EXPECT_FALSE (e.game.isRunning());
-    EXPECT_FALSE (e.secretModeActive);
+    EXPECT_FALSE (inside (e).game().isRunning());
+    EXPECT_FALSE (inside (e).secretModeActive());
     EXPECT_FALSE ((bool) e.getProperties()[GameKeys::lastTimerSecretMode]);
 }
 
@@ -83,7 +83,7 @@ TEST_F (EditorTest, TheWindowDrawsTheGameOverTheFaceWhileItRuns)
 
     pressUnlockOrder (e);
     pumpTicks (1);
-    ASSERT_TRUE (e.game.isRunning());
+    ASSERT_TRUE (inside (e).game().isRunning());
     const auto title = widgettest::snapshot (e);
     {
         const auto file = juce::File (FERROVANE_TEST_OUTPUT_DIR).getChildFile ("editor-game-title-960x523.png");
@@ -128,7 +128,7 @@ TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
 
     pressUnlockOrder (e);
     pumpTicks (2); // the game starts on one tick of the loop, the face is kept from the next
-    ASSERT_TRUE (e.game.isRunning());
+    ASSERT_TRUE (inside (e).game().isRunning());
 
     // The output gain knob, bottom right, where the title screen draws nothing.
     const auto gain = e.outGainKnob.getBounds();
@@ -149,7 +149,7 @@ TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
 
     setPlain ("power", 1.0f);
     pumpTicks (1);
-    ASSERT_FALSE (e.game.isRunning());
+    ASSERT_FALSE (inside (e).game().isRunning());
     for (auto* child : shown)
         EXPECT_TRUE (child->isVisible()) << child->getName() << " is shown again";
 }
@@ -205,26 +205,26 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
     pumpTicks (1);
     pressUnlockOrder (e);
     pumpTicks (2); // the game starts on one tick of the loop, the face is kept from the next
-    ASSERT_TRUE (e.game.isRunning());
+    ASSERT_TRUE (inside (e).game().isRunning());
     // From here the test drives the loop (the message loop is not run), on its own clock.
     double now = juce::Time::getMillisecondCounterHiRes();
     e.highResolutionMsClock = [&now] { return now; };
 
     juce::RectangleList<int> asked;
-    e.onLoopRepaint = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
+    inside (e).onLoopRepaint() = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
     PeerBuffer shown;
     shown.paintWhole (e);
 
-    e.game.editState().scoreAttackUnlocked = true;
-    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
-    ASSERT_TRUE (e.game.state().scoreAttackMode);
+    inside (e).game().editState().scoreAttackUnlocked = true;
+    inside (e).game().mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    ASSERT_TRUE (inside (e).game().state().scoreAttackMode);
 
     juce::int64 repainted = 0, windowPixels = 0;
     for (int frame = 0; frame < 420; ++frame)
     {
         SCOPED_TRACE ("frame " + juce::String (frame));
         now += 8.0;
-        auto& s = e.game.editState();
+        auto& s = inside (e).game().editState();
         const auto t = (juce::uint32) now;
 
         if (frame == 60) // the last boss, pulsing, with a capsule and the HUD's texts
@@ -243,7 +243,7 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
             s.powerUpKind = 5;
             s.powerUpX = 0.9f;
             s.powerUpY = 0.75f;
-            e.repaintGameFrame(); // as the game asks after every change it makes
+            inside (e).gameSeat().repaintFrame(); // as the game asks after every change it makes
         }
         if (frame == 150) // the boss goes down in a burst
         {
@@ -252,7 +252,7 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
             s.bossBurstX = s.bossX;
             s.bossBurstY = s.bossY;
             s.bossBurstUntilMs = t + 500;
-            e.repaintGameFrame();
+            inside (e).gameSeat().repaintFrame();
         }
         if (frame == 20) // the host turns a knob of the face under the game
             setPlain ("outGain", 6.0f);
@@ -264,13 +264,13 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
         if (frame == 360) // the run ends on the result screen
         {
             s.gameOver = true;
-            e.repaintGameFrame();
+            inside (e).gameSeat().repaintFrame();
         }
 
-        e.game.mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (frame * 0.07)) * e.getHeight()) });
+        inside (e).game().mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (frame * 0.07)) * e.getHeight()) });
         if (frame % 9 == 0 && frame < 360) // a click on the result screen would leave it
-            e.game.mouseUp ({ 40, e.getHeight() / 2 });
-        e.tickUiLoop();
+            inside (e).game().mouseUp ({ 40, e.getHeight() / 2 });
+        inside (e).tickUiLoop();
 
         // The host turns it again after the frame was planned: the frame's paint shows the
         // new face only where it repaints, and the next frame repaints it all.
@@ -297,7 +297,7 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
         ASSERT_FALSE (difference.has_value()) << "first at " << difference->toString();
     }
 
-    EXPECT_TRUE (e.game.state().gameOver) << "the result screen shows";
+    EXPECT_TRUE (inside (e).game().state().gameOver) << "the result screen shows";
     EXPECT_LT ((double) repainted, 0.5 * (double) windowPixels) << "frames of plain play repaint under half the window";
 }
 
@@ -314,11 +314,11 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     setPlain ("power", 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return e.monoWarningShown; }));
     pressUnlockOrder (e);
-    ASSERT_TRUE (pumpUntil ([&] { return e.game.isRunning(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).game().isRunning(); }));
     pumpTicks (2); // the face is kept from the tick after the game starts
 
     juce::RectangleList<int> asked;
-    e.onLoopRepaint = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
+    inside (e).onLoopRepaint() = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
     PeerBuffer shown;
     shown.paintWhole (e);
 
@@ -331,7 +331,7 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     {
         SCOPED_TRACE ("frame " + juce::String (frame));
         juce::Thread::sleep (40); // the warnings pulse on the real clock
-        e.tickUiLoop();
+        inside (e).tickUiLoop();
         EXPECT_TRUE (asked.containsRectangle (rings));
         EXPECT_TRUE (asked.containsRectangle (badge));
         shown.paint (e, asked);
@@ -361,10 +361,10 @@ TEST_F (EditorTest, InGameModeADragReleasedCountsAsAClick)
     setPlain ("power", 0.0f);
     pumpTicks (1);
     pressUnlockOrder (e);
-    ASSERT_TRUE (pumpUntil ([&] { return e.game.isRunning(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).game().isRunning(); }));
     pumpTicks (2); // the face is kept from the tick after the game starts
-    ASSERT_TRUE (e.game.state().titleScreenActive);
-    e.game.editState().scoreAttackUnlocked = true;
+    ASSERT_TRUE (inside (e).game().state().titleScreenActive);
+    inside (e).game().editState().scoreAttackUnlocked = true;
 
     auto release = [&e] (juce::Point<int> down, juce::Point<int> up)
     {
@@ -378,12 +378,12 @@ TEST_F (EditorTest, InGameModeADragReleasedCountsAsAClick)
 
     const juce::Point<int> scoreAttack { e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) };
     release ({ 40, 40 }, scoreAttack);
-    EXPECT_FALSE (e.game.state().titleScreenActive) << "the drag's release chose Score Attack";
-    EXPECT_TRUE (e.game.state().scoreAttackMode);
+    EXPECT_FALSE (inside (e).game().state().titleScreenActive) << "the drag's release chose Score Attack";
+    EXPECT_TRUE (inside (e).game().state().scoreAttackMode);
 
     // Back on the face: the same drag released over A / B leaves the slot alone.
     setPlain ("power", 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.game.isRunning(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).game().isRunning(); }));
     widgettest::snapshot (e);
     const int slot = processor->presets().getActiveABSlot();
     release ({ 40, 40 }, inside (e).presetBarAreas().ab.getCentre());

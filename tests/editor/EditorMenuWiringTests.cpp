@@ -364,7 +364,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     auto settle = [&]
     {
         for (int i = 0; i < 8; ++i)
-            e.tickUiLoop();
+            inside (e).tickUiLoop();
         widgettest::pumpMessages (20);
         return snapshot();
     };

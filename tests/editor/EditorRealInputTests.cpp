@@ -236,17 +236,17 @@ TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
     auto settleAtSize = [&] (int width, int height)
     {
         e.setSize (width, height);
-        EXPECT_TRUE (pumpUntil ([&] { return e.picturesSettleDueMs < 0.0; }, 4000)) << "the window settles at its size";
+        EXPECT_TRUE (pumpUntil ([&] { return inside (e).pictures().settleDueMs() < 0.0; }, 4000)) << "the window settles at its size";
         widgettest::pumpMessages (3300); // the peer lets its back buffer go after 3 s without painting
     };
 
     settleAtSize (960, 523);
-    const auto freshPictures = e.scaledPictures->bytesHeld();
+    const auto freshPictures = inside (e).pictures().cache().bytesHeld();
     const auto freshComposites = e.bigKnobLook.numComposites();
     const double fresh = residentMB();
 
     settleAtSize (3200, 1744);
-    const auto largePictures = e.scaledPictures->bytesHeld();
+    const auto largePictures = inside (e).pictures().cache().bytesHeld();
     const double large = residentMB();
 
     settleAtSize (960, 523);
@@ -259,7 +259,7 @@ TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
     RecordProperty ("residentMBBack", juce::String (back, 1).toStdString());
 
     EXPECT_GT (largePictures, 4 * freshPictures) << "the large window draws larger pictures";
-    EXPECT_LE (e.scaledPictures->bytesHeld(), freshPictures) << "the large pictures are let go";
+    EXPECT_LE (inside (e).pictures().cache().bytesHeld(), freshPictures) << "the large pictures are let go";
     EXPECT_LE (e.bigKnobLook.numComposites(), freshComposites);
     EXPECT_LE (back, fresh * 1.15);
 

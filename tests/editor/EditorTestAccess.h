@@ -36,6 +36,22 @@ struct EditorTestAccess
 
     //==============================================================================
     // Loop, game, window size and pictures
+
+    // One pass of the UI loop, as the timer runs it.
+    void tickUiLoop() { editor.uiLoop.tick(); }
+    UiLoop& uiLoop() { return editor.uiLoop; }
+    // Told of every area the loop and the game repaint (window pixels).
+    std::function<void (juce::Rectangle<int>)>& onLoopRepaint() { return editor.loopRepaints.observer; }
+
+    // The hidden game's seat, and the game in it.
+    GameSeat& gameSeat() { return editor.gameSeat; }
+    GameModel& game() { return editor.gameSeat.model(); }
+    bool secretModeActive() { return game().state().secretModeActive; }
+
+    // The window size as the settings file will get it.
+    WindowSizeSettings& windowSize() { return editor.windowSize; }
+    // The pictures kept per window size.
+    PicturesBySize& pictures() { return editor.pictures; }
 };
 
 inline EditorTestAccess inside (FerrovaneAudioProcessorEditor& editor)

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include <thread>
 
@@ -111,7 +112,7 @@ TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
     e.msModeButton.triggerClick();
     pumpTicks (1);
 
-    EXPECT_EQ (e.game.state().secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
+    EXPECT_EQ (inside (e).game().state().secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_TRUE (e.hostModeButton.getToggleState());
     EXPECT_FALSE (e.msModeButton.getToggleState());
@@ -120,5 +121,5 @@ TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
     for (int i = 0; i < 3; ++i)
         e.hostModeButton.triggerClick();
     pumpTicks (1);
-    EXPECT_EQ (e.game.state().secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
+    EXPECT_EQ (inside (e).game().state().secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
 }

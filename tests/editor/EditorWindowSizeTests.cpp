@@ -136,8 +136,8 @@ TEST_F (EditorTest, LayoutTransformPlacesTheControls)
         EXPECT_EQ (e.timeKnob.getBounds(), c.timeKnob);
         EXPECT_EQ (e.inputMeter.getBounds(), c.inputMeter);
         EXPECT_EQ (e.lofiAmtKnob.getBounds(), c.lofiAmtKnob);
-        EXPECT_EQ (e.lastUiWidth, c.w);
-        EXPECT_EQ (e.lastUiHeight, c.h);
+        EXPECT_EQ (inside (e).windowSize().rememberedWidth(), c.w);
+        EXPECT_EQ (inside (e).windowSize().rememberedHeight(), c.h);
     }
 }
 
@@ -168,8 +168,8 @@ TEST_F (EditorTest, RestoresTheSavedSizeClampedPerAxis)
         auto& e = openEditor();
         EXPECT_EQ (e.getWidth(), c.expectedW);
         EXPECT_EQ (e.getHeight(), c.expectedH);
-        EXPECT_EQ (e.lastUiWidth, c.expectedW);
-        EXPECT_EQ (e.lastUiHeight, c.expectedH);
+        EXPECT_EQ (inside (e).windowSize().rememberedWidth(), c.expectedW);
+        EXPECT_EQ (inside (e).windowSize().rememberedHeight(), c.expectedH);
         closeEditor();
     }
 }
@@ -216,8 +216,8 @@ TEST_F (EditorTest, AnUnchangedSizeLeavesTheSettingsFileUntouched)
 
     auto& e = openEditor();
     EXPECT_EQ (e.getWidth(), 1100);
-    EXPECT_EQ (e.game.state().bestScore, 4321);
-    EXPECT_EQ (e.game.state().lastLoop, 1); // absent records keep their defaults
+    EXPECT_EQ (inside (e).game().state().bestScore, 4321);
+    EXPECT_EQ (inside (e).game().state().lastLoop, 1); // absent records keep their defaults
     closeEditor();
 
     juce::MemoryBlock bytesAfter;

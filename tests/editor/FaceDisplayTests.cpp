@@ -92,8 +92,8 @@ TEST_F (EditorTest, DisplayShowsTheTimeInTheCurrentMode)
 
     // The loop picks up a change of the time within two ticks.
     setPlain (ParamIds::time, timeForMs (250));
-    e.tickUiLoop();
-    e.tickUiLoop();
+    inside (e).tickUiLoop();
+    inside (e).tickUiLoop();
     EXPECT_EQ (inside (e).displayText(), "250");
 }
 
@@ -322,7 +322,7 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
     const Case cases[] = {
         { "Escape", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { press (*inside (e).displayField(), juce::KeyPress::escapeKey); } },
         { "TAP", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.tapButton.triggerClick(); } },
-        { "power off", [] (MsFieldTest& t, FerrovaneAudioProcessorEditor& e) { t.powerOff(); e.tickUiLoop(); } },
+        { "power off", [] (MsFieldTest& t, FerrovaneAudioProcessorEditor& e) { t.powerOff(); inside (e).tickUiLoop(); } },
         { "feedback knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.feedbackKnob.onDragStart(); } },
         { "mix knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.mixKnob.onDragStart(); } },
         { "link knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.filterLinkKnob.onDragStart(); } },
@@ -333,7 +333,7 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
     {
         SCOPED_TRACE (c.what);
         auto& e = openInMsMode();
-        e.tickUiLoop(); // the first enable pass has run
+        inside (e).tickUiLoop(); // the first enable pass has run
         const int childrenWithoutField = e.getNumChildComponents();
         auto* field = openField (e);
         ASSERT_NE (field, nullptr);

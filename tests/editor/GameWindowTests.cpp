@@ -41,26 +41,26 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
     pumpTicks (1);
     pressUnlockOrder (e);
     pumpTicks (2);
-    ASSERT_TRUE (e.game.isRunning());
+    ASSERT_TRUE (inside (e).game().isRunning());
 
     // Score Attack, played for about a second of real frames: the hero follows the mouse up
     // and down and fires, enemies come, shots fly.
-    e.game.editState().scoreAttackUnlocked = true;
-    e.game.mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
-    ASSERT_TRUE (e.game.state().scoreAttackMode);
+    inside (e).game().editState().scoreAttackUnlocked = true;
+    inside (e).game().mouseUp ({ e.getWidth() / 2, juce::roundToInt (0.62 * e.getHeight()) });
+    ASSERT_TRUE (inside (e).game().state().scoreAttackMode);
     for (int i = 0; i < 40; ++i)
     {
-        e.game.mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (i * 0.3)) * e.getHeight()) });
+        inside (e).game().mouseMove ({ 40, juce::roundToInt ((0.5 + 0.3 * std::sin (i * 0.3)) * e.getHeight()) });
         if (i % 4 == 0)
-            e.game.mouseUp ({ 40, e.getHeight() / 2 });
+            inside (e).game().mouseUp ({ 40, e.getHeight() / 2 });
         widgettest::pumpMessages (25);
     }
 
     // The run ends where it stands (a story run's GAME OVER, which stays still: the game's
     // ticks change nothing more), and the window has time to show it.
-    e.game.editState().scoreAttackMode = false;
-    e.game.editState().gameOver = true;
-    e.repaintGameFrame(); // as the game asks after every change it makes
+    inside (e).game().editState().scoreAttackMode = false;
+    inside (e).game().editState().gameOver = true;
+    inside (e).gameSeat().repaintFrame(); // as the game asks after every change it makes
     widgettest::pumpMessages (300);
     std::this_thread::sleep_for (std::chrono::milliseconds (100));
     const auto shown = readWindowPixels (e);

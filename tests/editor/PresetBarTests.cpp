@@ -357,7 +357,7 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
 {
     auto& e = openAndPaint();
     const auto startName = presetName();
-    e.game.editState().secretModeActive = true;
+    inside (e).game().editState().secretModeActive = true;
 
     click (inside (e).presetBarAreas().next.getCentre());
     EXPECT_EQ (presetName(), startName);
@@ -367,7 +367,7 @@ TEST_F (PresetBarTest, GameModeLeavesTheBarAloneAndMouseExitStillRestoresTheCurs
     e.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     e.mouseExit (moveEvent (e, { 0, 0 }));
     EXPECT_FALSE (pointingHand (e));
-    e.game.editState().secretModeActive = false;
+    inside (e).game().editState().secretModeActive = false;
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
@@ -31,14 +32,14 @@ protected:
     FerrovaneAudioProcessorEditor& open()
     {
         auto& e = openEditor();
-        e.onLoopRepaint = [this] (Rect r) { repaints.push_back (r); };
+        inside (e).onLoopRepaint() = [this] (Rect r) { repaints.push_back (r); };
         return e;
     }
 
     void ticks (int n)
     {
         for (int i = 0; i < n; ++i)
-            editor->tickUiLoop();
+            inside (*editor).tickUiLoop();
     }
 
     // Opens, runs the first eight ticks and paints once, so that the loop has seen
@@ -77,8 +78,8 @@ TEST_F (UiLoopTest, FirstTickAndDividers)
     auto& props = e.getProperties();
 
     ticks (1);
-    EXPECT_TRUE ((bool) props[PropKeys::mainUiStateApplied]);
-    EXPECT_FALSE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_TRUE (inside (e).uiLoop().seen().enablePassApplied);
+    EXPECT_FALSE ((bool) props[GameKeys::lastTimerSecretMode]);
     EXPECT_TRUE (repainted (e.getLocalBounds())); // the first enable pass repaints everything
     EXPECT_FLOAT_EQ (e.inputMeter.levelDb, -100.0f); // meters: every second tick
     EXPECT_FALSE (props.contains (PropKeys::lastCanUndo)); // undo/redo: every fourth tick
@@ -104,7 +105,7 @@ TEST_F (UiLoopTest, FirstTickAndDividers)
     ticks (1);
     EXPECT_TRUE (repainted (e.getLocalBounds()));
     EXPECT_LT (e.timeKnob.getAlpha(), 0.5f);
-    EXPECT_FALSE ((bool) props[PropKeys::lastPowerOn]);
+    EXPECT_FALSE (inside (e).uiLoop().seen().powerOn);
 }
 
 TEST_F (UiLoopTest, IdleTicksRepaintNothing)
@@ -408,24 +409,24 @@ TEST_F (UiLoopTest, GameModeTicksFastBlocksClicksAndEndsWhenThePowerComesOn)
         return self && children;
     };
 
-    e.game.editState().secretModeActive = true;
-    const int meterCounter = props[PropKeys::meterUpdateCounter];
+    inside (e).game().editState().secretModeActive = true;
+    const int meterCounter = inside (e).uiLoop().meterDivider().ticks();
     ticks (3);
-    EXPECT_TRUE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_TRUE ((bool) props[GameKeys::lastTimerSecretMode]);
     EXPECT_FALSE (takesClicks (e.timeKnob));
     EXPECT_FALSE (takesClicks (e.tapButton));
     bool powerTakesClicks = false, powerChildren = false;
     e.powerButton.getInterceptsMouseClicks (powerTakesClicks, powerChildren);
     EXPECT_TRUE (powerTakesClicks);
-    EXPECT_EQ ((int) props[PropKeys::meterUpdateCounter], meterCounter); // face dividers paused
+    EXPECT_EQ (inside (e).uiLoop().meterDivider().ticks(), meterCounter); // face dividers paused
 
     // The power comes on: the same tick ends the game and does the face work.
     setPlain (ParamIds::power, 1.0f);
     ticks (1);
-    EXPECT_FALSE (e.secretModeActive);
-    EXPECT_FALSE ((bool) props[PropKeys::lastTimerSecretMode]);
+    EXPECT_FALSE (inside (e).secretModeActive());
+    EXPECT_FALSE ((bool) props[GameKeys::lastTimerSecretMode]);
     EXPECT_TRUE (takesClicks (e.timeKnob));
-    EXPECT_TRUE ((bool) props[PropKeys::lastPowerOn]);
-    EXPECT_EQ ((int) props[PropKeys::meterUpdateCounter], (meterCounter + 1) % 2);
+    EXPECT_TRUE (inside (e).uiLoop().seen().powerOn);
+    EXPECT_EQ (inside (e).uiLoop().meterDivider().ticks(), (meterCounter + 1) % 2);
     EXPECT_GT (e.timeKnob.getAlpha(), 0.9f);
 }

@@ -13,7 +13,9 @@ inline const juce::Identifier lastTickMs { "mga_secretLastTickMs" };         // 
 inline const juce::Identifier traceHintEndMs { "mga_secretTraceHintEndMs" }; // unlock cue end (ms counter); 0 none
 inline const juce::Identifier loopIntroLoop { "mga_secretLoopIntroLoop" };   // int: loop number of the LOOP banner
 inline const juce::Identifier loopIntroEndMs { "mga_secretLoopIntroEndMs" }; // int64 holding the unsigned 32-bit end
-inline const juce::Identifier lastTimerSecretMode { "mga_lastTimerSecretMode" }; // bool: game mode the timer was set for
+// bool: game mode the window's timer was last set for, by the game (unlock, power on) or the
+// UI loop (which restarts the timer when the game mode differs from it)
+inline const juce::Identifier lastTimerSecretMode { "mga_lastTimerSecretMode" };
 
 // Settings file
 inline constexpr const char* scoreAttackUnlocked = "secret_scoreAttackUnlocked";
