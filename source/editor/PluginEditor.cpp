@@ -4,6 +4,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/ParameterReads.h"
 #include "editor/face/MsInlineEditor.h"
 
 #include <optional>
@@ -15,32 +16,8 @@ constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
 constexpr int valuePopupHideDelayMs = 2000;
 constexpr int uiLoopPeriodMs = 50;
 
-int framesInVerticalStrip (const juce::Image& strip)
-{
-    if (! strip.isValid() || strip.getWidth() < 1)
-        return 1;
-    return std::max (1, strip.getHeight() / strip.getWidth());
-}
-
-void setKnobPicture (ImageKnobLookAndFeel& look, juce::Image picture, bool filmstrip, juce::Point<float> frameOffset)
-{
-    look.useFilmstrip = filmstrip;
-    look.filmstripVertical = true;
-    look.filmstripFrames = filmstrip ? framesInVerticalStrip (picture) : 0;
-    look.frameOffset = frameOffset;
-    look.knobImage = std::move (picture);
-    look.knobScale = 0.98f;
-}
-
-void setOverlays (ImageKnobLookAndFeel& look, juce::Image staticOverlay, juce::Image rotatingOverlay)
-{
-    look.staticOverlayImage = std::move (staticOverlay);
-    look.staticOverlayScale = 0.98f;
-    look.staticOverlayAlpha = 1.0f;
-    look.rotatingOverlayImage = std::move (rotatingOverlay);
-    look.rotatingOverlayScale = 0.98f;
-    look.rotatingOverlayAlpha = 1.0f;
-}
+using knobPictures::setKnob;
+using knobPictures::setOverlays;
 
 juce::Image darkened (const juce::Image& picture)
 {
@@ -63,7 +40,36 @@ void loadSwitchPictures (ImageToggleButton& button, const SwitchPictures& names)
 //==============================================================================
 FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProcessor& p)
     : juce::AudioProcessorEditor (&p),
-      audioProcessor (p)
+      audioProcessor (p),
+      timeModes (p, hostModeButton, msModeButton, timeKnob, [this] (int step) { pushSecretInputStep (step); }),
+      tapTempo (p, tapButton, timeKnob, timeModes, [this] { return nowMs(); },
+                { [this]
+                  {
+                      if (displayInlineEditor != nullptr)
+                          endDisplayInlineEdit();
+                  },
+                  [this]
+                  {
+                      updateDisplayText();
+                      repaintDisplayArea();
+                  } }),
+      filterLink (p, filterLinkKnob, hpfKnob, lpfKnob, [this] { closeAllInlineEditors(); }),
+      stereoControls (p,
+                      { stereoKnob, lrOffsetKnob, pingPongButton, xWideButton, bigKnobLook, bigKnobLookDim,
+                        lrOffsetKnobLook, smallKnobPictures },
+                      [this]
+                      {
+                          const auto area = FaceWarnings::monoWarningArea (layoutTransform(), warningFont(),
+                                                                           getLocalBounds());
+                          if (! area.isEmpty())
+                              repaint (area);
+                      }),
+      enableRule (p,
+                  { timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
+                    outGainKnob, filterLinkKnob, pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton,
+                    hostModeButton, msModeButton, tapButton, powerButton, inputMeter, outputMeter, bigKnobLook,
+                    bigKnobLookDim },
+                  [this] { closeAllInlineEditors(); })
 {
     inputMeter.setInterceptsMouseClicks (false, false);
     outputMeter.setInterceptsMouseClicks (false, false);
@@ -89,16 +95,16 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     displayFrameImage = sharedImages->displayFrame;
 
     createAttachments();
-    createTimeModeAttachment();
+    timeModes.attach();
     installClickHandlers();
     connectMenusAndUpdateCheck();
 
-    syncTimeModeButtonsFromParam();
-    applyTimeKnobModeSettings (uiTimeMode.load());
-    syncStereoUiFromParams (true);
+    timeModes.syncFromParameter();
+    timeModes.applyKnobSettings (timeModes.mode());
+    stereoControls.syncFromParameters (true);
     updateLayoutTransform();
     updateDisplayText();
-    installFilterKnobDragFlags();
+    filterLink.connect();
 
     lofiAmtKnob.setEnabled (lofiOn);
     lofiAmtKnob.inlineEditEnabled = lofiOn;
@@ -110,7 +116,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
         lofiPlus->setValue (lofiOn ? 1.0f : 0.0f);
 
-    syncMonoOutUiState (true);
+    stereoControls.syncMonoOut (true);
     applyInitialPowerState();
     applyInitialWindowSize();
 
@@ -151,27 +157,22 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
 //==============================================================================
 bool FerrovaneAudioProcessorEditor::isParameterOn (const char* parameterId, bool whenMissing) const
 {
-    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
-        return value->load() > 0.5f;
-    return whenMissing;
+    return parameterReads::isOn (audioProcessor.apvts, parameterId, whenMissing);
 }
 
 float FerrovaneAudioProcessorEditor::getRawValue (const char* parameterId, float whenMissing) const
 {
-    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
-        return value->load();
-    return whenMissing;
+    return parameterReads::raw (audioProcessor.apvts, parameterId, whenMissing);
 }
 
 bool FerrovaneAudioProcessorEditor::hasParameter (const char* parameterId) const
 {
-    return audioProcessor.apvts.getParameter (parameterId) != nullptr;
+    return parameterReads::exists (audioProcessor.apvts, parameterId);
 }
 
 bool FerrovaneAudioProcessorEditor::isStereoOutput() const
 {
-    auto* bus = audioProcessor.getBus (false, 0);
-    return bus != nullptr && bus->getNumberOfChannels() > 1;
+    return parameterReads::isStereoOutput (audioProcessor);
 }
 
 double FerrovaneAudioProcessorEditor::nowMs() const
@@ -205,49 +206,40 @@ void FerrovaneAudioProcessorEditor::readGameRecords()
 void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
 {
     const auto& images = *sharedImages;
-    smallKnobFilmstrip = images.smallKnobFilmstrip;
-    smallKnobLightImage = images.smallKnobLight;
-    smallKnobImage = images.smallKnobOverlay;
+    smallKnobPictures = { images.smallKnobFilmstrip, images.smallKnobLight, images.smallKnobOverlay };
 
     // Big knobs: the filmstrip with its frames drawn 10 strip pixels lower; without it a
     // single picture turned with the value.
     if (images.bigKnobFilmstrip.isValid())
     {
-        setKnobPicture (bigKnobLook, images.bigKnobFilmstrip, true, { 0.0f, 10.0f });
-        setKnobPicture (bigKnobLookDim, darkened (images.bigKnobFilmstrip), true, { 0.0f, 10.0f });
+        setKnob (bigKnobLook, images.bigKnobFilmstrip, true, { 0.0f, 10.0f });
+        setKnob (bigKnobLookDim, darkened (images.bigKnobFilmstrip), true, { 0.0f, 10.0f });
     }
     else
     {
         const auto replacement = loadFromBinaryName ("Ferrovane_KnobBig_Light.png");
-        setKnobPicture (bigKnobLook, replacement, false, {});
-        setKnobPicture (bigKnobLookDim, darkened (replacement), false, {});
+        setKnob (bigKnobLook, replacement, false, {});
+        setKnob (bigKnobLookDim, darkened (replacement), false, {});
     }
 
     setOverlays (bigKnobLook, images.bigKnobLight, images.bigKnobOverlay);
     setOverlays (bigKnobLookDim, darkened (images.bigKnobLight), darkened (images.bigKnobOverlay));
 
-    if (smallKnobFilmstrip.isValid())
+    if (smallKnobPictures.filmstrip.isValid())
     {
-        setKnobPicture (smallKnobLook, smallKnobFilmstrip, true, {});
-        setOverlays (smallKnobLook, smallKnobLightImage, smallKnobImage);
+        setKnob (smallKnobLook, smallKnobPictures.filmstrip, true, {});
+        setOverlays (smallKnobLook, smallKnobPictures.light, smallKnobPictures.overlay);
     }
     else
     {
-        setKnobPicture (smallKnobLook, smallKnobImage, false, {});
+        setKnob (smallKnobLook, smallKnobPictures.overlay, false, {});
     }
 
-    setKnobPicture (linkKnobLook, images.linkKnob, false, {});
+    setKnob (linkKnobLook, images.linkKnob, false, {});
     setOverlays (linkKnobLook, images.linkKnobLight, {});
 
-    applySmallKnobImages (lofiAmtKnobLook, lofiOn);
-    applySmallKnobImages (lrOffsetKnobLook, ! pingpongOn);
-}
-
-void FerrovaneAudioProcessorEditor::applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled)
-{
-    look.dimmed = ! enabled;
-    setKnobPicture (look, smallKnobFilmstrip, true, {});
-    setOverlays (look, smallKnobLightImage, smallKnobImage);
+    smallKnobPictures.dress (lofiAmtKnobLook, lofiOn);
+    smallKnobPictures.dress (lrOffsetKnobLook, ! pingpongOn);
 }
 
 //==============================================================================
@@ -297,7 +289,7 @@ void FerrovaneAudioProcessorEditor::configureKnobs()
     feedbackKnob.setName ("feedbackKnob");
     mixKnob.fineDragEnabled = true;
 
-    configureFilterLinkKnob();
+    filterLink.configureKnob (linkKnobLook);
 
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
                         &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
@@ -309,11 +301,17 @@ void FerrovaneAudioProcessorEditor::installKnobCallbacks()
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lofiAmtKnob, &lrOffsetKnob, &outGainKnob })
         knob->onDragStart = [this] { closeAllInlineEditors(); };
 
-    stereoKnob.onValueChange = [this] { capStereoKnobWhileDragging(); };
+    stereoControls.attach(); // the stereo knob's cap, before its attachment sets its value
+}
 
-    filterLinkKnob.onDragStart = [this] { linkDragStarted(); };
-    filterLinkKnob.onDragEnd = [this] { linkDragEnded(); };
-    filterLinkKnob.onValueChange = [this] { linkValueChanged(); };
+void FerrovaneAudioProcessorEditor::closeAllInlineEditors()
+{
+    if (displayInlineEditor != nullptr)
+        endDisplayInlineEdit();
+
+    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
+                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+        knob->closeInlineEditor();
 }
 
 void FerrovaneAudioProcessorEditor::configureSwitches (bool lofiOn)
@@ -411,12 +409,10 @@ void FerrovaneAudioProcessorEditor::createAttachments()
     powerAttachment = attachButton (ParamIds::power, powerButton);
 }
 
+// HOST and ms connect when their parameter attaches, X-Wide with the stereo knob.
 void FerrovaneAudioProcessorEditor::installClickHandlers()
 {
-    hostModeButton.onClick = [this] { handleTimeModeButtonClick (0, 0); };
-    msModeButton.onClick = [this] { handleTimeModeButtonClick (1, 1); };
-    tapButton.onClick = [this] { handleTapButtonClick(); };
-    xWideButton.onClick = [this] { handleXWideClick(); };
+    tapTempo.attach();
 }
 
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
@@ -425,5 +421,12 @@ void FerrovaneAudioProcessorEditor::applyInitialPowerState()
     getProperties().set (PropKeys::lastPowerOn, powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
-    applyEnableAndDimRule (powerOn, EnablePass::constructor);
+    enableRule.apply (powerOn, ControlEnableRule::Pass::constructor);
+}
+
+void FerrovaneAudioProcessorEditor::repaintDisplayArea()
+{
+    const auto area = designAreaInWindow (ferrovane::design::display, 5, 5, 7, 7);
+    if (! area.isEmpty())
+        repaint (area);
 }

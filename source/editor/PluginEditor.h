@@ -1,16 +1,22 @@
 #pragma once
 
+#include "editor/ControlEnableRule.h"
 #include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
 #include "editor/FaceCornerResizerLook.h"
+#include "editor/FilterLink.h"
 #include "editor/ImageKnobLookAndFeel.h"
 #include "editor/ImageToggleButton.h"
+#include "editor/KnobPictures.h"
 #include "editor/MgaPopupLaf.h"
 #include "editor/MgaValueEntryLaf.h"
 #include "editor/MiniLedMeter.h"
 #include "editor/ScaledPictureCache.h"
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
+#include "editor/StereoControls.h"
+#include "editor/TapTempo.h"
+#include "editor/TimeModeSwitch.h"
 #include "editor/UndoableAttachments.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
@@ -46,10 +52,12 @@ struct FacePaintCache;
 //   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
 //   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
 //   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
-//   editor/ControlStateSync.cpp      enable and dim rule, inline editors, mono/stereo sync
-//   editor/TimeModeButtons.cpp       HOST and ms modes, the time knob's mode settings
-//   editor/TapTempo.cpp              TAP tap tempo
-//   editor/FilterLinkKnob.cpp        the endless HPF/LPF link knob
+//   editor/KnobPictures.*            the knob looks' pictures
+//   editor/ControlEnableRule.*       which controls are usable and faded for the power state
+//   editor/StereoControls.*          mono/stereo output, the stereo cap without X-Wide
+//   editor/TimeModeSwitch.*          HOST and ms modes, the time knob's mode settings
+//   editor/TapTempo.*                TAP tap tempo
+//   editor/FilterLink.*              the endless HPF/LPF link knob
 //   editor/EditorPropertyKeys.h      keys of the state kept in component properties
 //   editor/face/FacePaint.cpp        paint order, background, display, LoFi+ indicator, veil
 //   editor/face/PresetBarPaint.cpp   the preset bar and its seven hit rectangles
@@ -110,49 +118,10 @@ public:
     static juce::File getUiSettingsFile (const juce::PropertiesFile::Options& options);
 
     //==============================================================================
-    // Time modes (TimeModeButtons.cpp) and tap tempo (TapTempo.cpp)
-
-    // Switches the time mode from the window (HOST and ms buttons, TAP); 0 HOST, 1 ms.
-    void setTimeModeFromUI (int mode);
-    // Brings the two mode buttons and the time knob in line with uiTimeMode.
-    void syncTimeModeButtonsFromParam();
-    // One press of TAP.
-    void handleTapButtonClick();
-    // Ends an open tap sequence once 2100 ms have passed since the last tap or the power is
-    // off (the UI loop calls it on every tick).
-    void endTapSequenceIfDue (double now, bool powerOff);
-
     // Milliseconds of the high-resolution counter; tap tempo and the UI loop read the time
     // through this so that a test can supply its own clock.
     std::function<double()> highResolutionMsClock;
     double nowMs() const;
-
-    //==============================================================================
-    // Control state sync (ControlStateSync.cpp)
-
-    enum class EnablePass
-    {
-        constructor, // leaves the meters and the stereo knob's look alone
-        full
-    };
-
-    // Which controls are usable and how strongly they are faded for the power state.
-    void applyEnableAndDimRule (bool powerOn, EnablePass pass);
-    // Closes the display's millisecond field and every knob's typed entry.
-    void closeAllInlineEditors();
-    // Applies the output layout (mono or stereo) to the stereo controls.
-    void syncMonoOutUiState (bool force);
-    // Stereo knob range, the 150 % cap without X-Wide, and the MONO WARNING flag.
-    void syncStereoUiFromParams (bool force);
-
-    //==============================================================================
-    // Filter link knob (FilterLinkKnob.cpp)
-
-    // Sends the filter pair that a link drag parked to "hpf" and "lpf" (the UI loop calls it
-    // on every tick).
-    void sendPendingFilterLinkPair();
-    static juce::String formatLinkPercent (double value);
-    static double parseLinkPercent (const juce::String& text);
 
     //==============================================================================
     // Face: display text and its millisecond field (face/DisplayText.cpp,
@@ -281,7 +250,6 @@ public:
     juce::Image backgroundImage;
     juce::Image displayFrameImage;
     juce::Image lofiPlusOffImage, lofiPlusOnImage;
-    juce::Image smallKnobFilmstrip, smallKnobLightImage, smallKnobImage;
 
     // Pictures kept for window sizes (PicturesBySize.cpp): the size they are kept for, when
     // the window counts as settled there (-1: it has), and whether it has painted at it.
@@ -299,8 +267,6 @@ public:
     MgaPopupLaf popupLaf;
     MgaValueEntryLaf valueEntryLaf;
     ImageKnobLookAndFeel bigKnobLookDim;
-
-    bool lastMonoOut = false;
 
     // Controls and their attachments.
     SmartKnob timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
@@ -320,23 +286,9 @@ public:
         duckAttachment, powerAttachment;
     std::unique_ptr<SliderAttachment> outGainAttachment;
 
-    // Time mode and tap tempo.
-    juce::AudioParameterChoice* timeModeParam = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> timeModeAttachment;
-    std::atomic<int> uiTimeMode { 0 };
-    bool updatingTimeModeButtons = false;
-
-    double lastTapMs = -1.0;
-    juce::Array<double> tapIntervals;
-    // The undo step of the present tap sequence: openUndoStep's count just after it opened
-    // (none while 0). Later taps add to it while no other step has opened.
-    juce::uint64 tapUndoStep = 0;
-
     // Switch and warning states last seen by the UI loop.
     bool lastLofiOn = false, lastPingPong = false;
-    bool lastXWide = false, monoWarningShown = false;
     bool lastFeedbackDanger = false;
-    std::atomic<bool> stereoSyncPending { false };
 
     juce::String displayText;
 
@@ -358,6 +310,15 @@ public:
 
 private:
     friend struct EditorTestAccess; // tests and benchmarks look inside through it
+
+    // The controls' concerns, each an object of its own; they hold references to the controls
+    // above and are let go before them.
+    SmallKnobPictures smallKnobPictures;
+    TimeModeSwitch timeModes;
+    TapTempo tapTempo;
+    FilterLink filterLink;
+    StereoControls stereoControls;
+    ControlEnableRule enableRule;
 
     void timerCallback() override;
 
@@ -382,35 +343,15 @@ private:
     void loadSharedPictures();
     void readGameRecords();
     void fillKnobLooks (bool lofiOn, bool pingpongOn);
-    void applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled);
     void configureKnobs();
     void installKnobCallbacks();
     void configureSwitches (bool lofiOn);
     void createAttachments();
-    void createTimeModeAttachment();
     void installClickHandlers();
+    // Closes the display's millisecond field and every knob's typed entry.
+    void closeAllInlineEditors();
     void applyInitialPowerState();
     void applyInitialWindowSize();
-
-    // Time modes (TimeModeButtons.cpp)
-    void switchTimeMode (int mode);
-    void setTimeModeButtonStates (int mode);
-    void applyTimeKnobModeRange (int mode);
-    void applyTimeKnobModeSettings (int mode);
-    void handleTimeModeButtonClick (int step, int mode);
-    void timeModeParameterChanged (float newValue);
-
-    // Stereo controls (ControlStateSync.cpp)
-    void capStereoKnobWhileDragging();
-    void handleXWideClick();
-    void repaintMonoWarningBadge();
-
-    // Filter link knob (FilterLinkKnob.cpp)
-    void configureFilterLinkKnob();
-    void installFilterKnobDragFlags();
-    void linkDragStarted();
-    void linkValueChanged();
-    void linkDragEnded();
 
     // Face painting (face/FacePaint.cpp, face/PresetBarPaint.cpp)
     void paintBackground (juce::Graphics&, juce::Rectangle<int> face);

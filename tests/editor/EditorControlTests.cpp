@@ -190,7 +190,7 @@ TEST_F (EditorTest, WithoutXWideTheStereoWidthStopsAt150Percent)
     // Opening caps a preset's 1.8 at once, with host notification.
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
     EXPECT_DOUBLE_EQ (e.stereoKnob.getValue(), 1.5);
-    EXPECT_FALSE (e.monoWarningShown);
+    EXPECT_FALSE (inside (e).monoWarningShown());
 
     // Turning the knob (or typing) beyond 1.5 keeps knob and parameter at 1.5.
     e.stereoKnob.setValue (1.9, juce::sendNotificationSync);
@@ -209,10 +209,10 @@ TEST_F (EditorTest, XWideAllowsWiderStereoAndSwitchingItOffCapsAtOnce)
     auto& e = openEditor();
 
     EXPECT_NEAR (e.stereoKnob.getValue(), 1.8, 1.0e-6);
-    EXPECT_TRUE (e.monoWarningShown);
+    EXPECT_TRUE (inside (e).monoWarningShown());
 
     e.xWideButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.monoWarningShown; }, 200));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).monoWarningShown(); }, 200));
     EXPECT_FALSE (isOn ("xWide"));
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
     EXPECT_DOUBLE_EQ (e.stereoKnob.getValue(), 1.5);

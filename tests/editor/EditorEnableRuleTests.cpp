@@ -104,7 +104,7 @@ TEST_F (EditorTest, OutputLayoutAndPowerChangesWhileTheWindowIsOpen)
 
     // The output becomes mono: the stereo controls go dark and disabled within a sync pass.
     ASSERT_TRUE (processor_test::useLayout (*processor, 1, 1));
-    ASSERT_TRUE (pumpUntil ([&] { return e.lastMonoOut; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).lastMonoOut(); }));
     EXPECT_EQ (&e.stereoKnob.getLookAndFeel(), &e.bigKnobLookDim);
     EXPECT_FALSE (e.stereoKnob.isEnabled());
     EXPECT_FALSE (e.pingPongButton.isEnabled());

@@ -9,9 +9,9 @@ namespace
 {
 constexpr float pixelsPerTurn = 300.0f;
 
-bool hasPending (const FerrovaneAudioProcessorEditor& e)
+bool hasPending (FerrovaneAudioProcessorEditor& e)
 {
-    return (bool) e.filterLinkKnob.getProperties().getWithDefault ("mga_linkHasPending", false);
+    return inside (e).linkPairWaiting();
 }
 } // namespace
 
@@ -112,9 +112,9 @@ TEST_F (FilterLinkTest, AHeldFilterKnobIsNotMovedByTheLink)
     drag ({ 0.05f });
     EXPECT_FLOAT_EQ ((float) editor->hpfKnob.getValue(), 0.2f);
     EXPECT_NEAR (editor->lpfKnob.getValue(), 0.73f, 1.0e-5);
-    EXPECT_NEAR ((double) editor->filterLinkKnob.getProperties()["mga_linkPendingH"], 0.23, 1.0e-5);
+    EXPECT_NEAR (inside (*editor).linkPendingHpf(), 0.23, 1.0e-5);
     editor->hpfKnob.onDragEnd();
-    EXPECT_FALSE ((bool) editor->hpfKnob.getProperties()["mga_hpfDragging"]);
+    EXPECT_FALSE (inside (*editor).hpfKnobHeld());
 }
 
 TEST_F (FilterLinkTest, OneUndoRevertsAWholeDrag)

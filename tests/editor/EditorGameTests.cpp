@@ -311,7 +311,7 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     setPlain ("xWide", 1.0f);
     setPlain ("stereo", 1.8f);
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.monoWarningShown; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).monoWarningShown(); }));
     pressUnlockOrder (e);
     ASSERT_TRUE (pumpUntil ([&] { return e.game.isRunning(); }));
     pumpTicks (2); // the face is kept from the tick after the game starts

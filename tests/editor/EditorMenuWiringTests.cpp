@@ -376,7 +376,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     setPlain (ParamIds::xWide, 1.0f);
     setPlain (ParamIds::stereo, 1.8f);
     const auto hot = settle();
-    EXPECT_TRUE (e.monoWarningShown);
+    EXPECT_TRUE (inside (e).monoWarningShown());
     writeTestOutputPng (hot, "wired-warnings-960x523.png");
 
     EXPECT_GT (meanOver (hot, danger).redness(), meanOver (calm, danger).redness() + 5.0) << "DANGER does not glow";

@@ -140,7 +140,7 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
     {
         SCOPED_TRACE (startMode == 1 ? "ms mode" : "HOST mode");
         auto& e = show();
-        e.setTimeModeFromUI (startMode);
+        inside (e).timeModes().setFromUI (startMode);
         setPlain (ParamIds::time, startMode == 1 ? 0.3f : 0.5f);
         settle();
         flushParametersToTree();
@@ -153,7 +153,7 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
             input.click (e, tap);
             widgettest::pumpMessages (380);
         }
-        ASSERT_EQ (e.uiTimeMode.load(), 1) << "tapping sets the time in ms";
+        ASSERT_EQ (inside (e).timeModes().mode(), 1) << "tapping sets the time in ms";
         const float tapped = processor->apvts.getParameter (ParamIds::time)->getValue();
         ASSERT_GT (std::abs (tapped - timeBefore), 1.0e-3f);
         widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
@@ -181,7 +181,7 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         settle();
         EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), timeBefore, 1.0e-6f)
             << "a second undo takes back the whole run of taps";
-        EXPECT_EQ (e.uiTimeMode.load(), startMode);
+        EXPECT_EQ (inside (e).timeModes().mode(), startMode);
 
         e.removeFromDesktop();
         closeEditor();

@@ -78,13 +78,13 @@ TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
     processor->hostBpm = 128.5;
     auto& e = openEditor();
 
-    e.setTimeModeFromUI (0);
+    inside (e).timeModes().setFromUI (0);
     setPlain ("time", 0.5f);
     e.updateDisplayText();
     ASSERT_EQ (e.displayText, "HOST 1/8D 128.5");
     writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-host-mode-960x523.png");
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain ("time", 374.0f / 1999.0f);
     e.updateDisplayText();
     ASSERT_EQ (e.displayText, "375");

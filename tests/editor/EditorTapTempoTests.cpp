@@ -61,7 +61,7 @@ TEST_F (TapTempoTest, IntervalsSetTheDelayTime)
     {
         SCOPED_TRACE (c.name);
         setPlain ("time", 0.0f);
-        editor->endTapSequenceIfDue (1.0e12, true);
+        inside (*editor).tapTempo().endSequenceIfDue (1.0e12, true);
 
         for (const double t : c.taps)
             tapAt ({ 100000.0 + t });
@@ -84,7 +84,7 @@ TEST_F (TapTempoTest, TheSequenceEndsAfter2100MsOrAtPowerOff)
 
     clockMs = 500 + 2101;
     ASSERT_TRUE (pumpUntil ([&] { return ! editor->tapButton.getToggleState(); }));
-    EXPECT_LT (editor->lastTapMs, 0.0);
+    EXPECT_LT (inside (*editor).lastTapMs(), 0.0);
 
     // A tap after the end is a first tap again.
     tapAt ({ 5000, 5400 });
@@ -109,7 +109,7 @@ TEST_F (TapTempoTest, ASequenceOfTapsIsOneUndoStep)
     tapAt ({ 1100 });
     EXPECT_NEAR (raw ("time"), timeForMs (550.0), 1.0e-6);
 
-    editor->setTimeModeFromUI (1); // another edit opens its own step
+    inside (*editor).timeModes().setFromUI (1); // another edit opens its own step
     tapAt ({ 1700 });
     EXPECT_NEAR (raw ("time"), timeForMs (566.0 + 2.0 / 3.0), 1.0e-3);
     flushParametersToTree();

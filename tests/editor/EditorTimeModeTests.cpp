@@ -15,7 +15,7 @@ TEST_F (EditorTest, TimeKnobSettingsFollowTheMode)
     setPlain ("timeMode", 1.0f);
     auto& e = openEditor();
 
-    EXPECT_EQ (e.uiTimeMode.load(), 1);
+    EXPECT_EQ (inside (e).timeModes().mode(), 1);
     EXPECT_TRUE (e.msModeButton.getToggleState());
     EXPECT_FALSE (e.hostModeButton.getToggleState());
     EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
@@ -47,7 +47,7 @@ TEST_F (EditorTest, TimeKnobSettingsFollowTheMode)
 
     // HOST mode: continuous, and a double-click returns to the default instead of typing.
     e.hostModeButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeModes().mode() == 0; }));
     EXPECT_EQ (e.timeKnob.getInterval(), 0.0);
     EXPECT_FALSE (e.timeKnob.inlineEditEnabled);
     EXPECT_EQ (e.timeKnob.inlineMaxChars, 0);
@@ -65,7 +65,7 @@ TEST_F (EditorTest, ModeButtonsSwitchTheModeInOneUndoStep)
     ASSERT_TRUE (pumpUntil ([&] { return isOn ("timeMode"); }));
     EXPECT_TRUE (e.msModeButton.getToggleState());
     EXPECT_FALSE (e.hostModeButton.getToggleState());
-    EXPECT_EQ (e.uiTimeMode.load(), 1);
+    EXPECT_EQ (inside (e).timeModes().mode(), 1);
     EXPECT_NE (raw ("time"), hostTime) << "the processor keeps the delay's length across the switch";
 
     flushParametersToTree();
@@ -82,7 +82,7 @@ TEST_F (EditorTest, ModeButtonsSwitchTheModeInOneUndoStep)
     ASSERT_TRUE (pumpUntil ([&] { return e.hostModeButton.getToggleState(); }));
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_FLOAT_EQ (raw ("time"), hostTime);
-    EXPECT_EQ (e.uiTimeMode.load(), 0);
+    EXPECT_EQ (inside (e).timeModes().mode(), 0);
 }
 
 TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
@@ -90,7 +90,7 @@ TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
     auto& e = openEditor();
 
     setPlain ("timeMode", 1.0f);
-    EXPECT_EQ (e.uiTimeMode.load(), 1) << "stored at once";
+    EXPECT_EQ (inside (e).timeModes().mode(), 1) << "stored at once";
     ASSERT_TRUE (pumpUntil ([&] { return e.msModeButton.getToggleState(); }, 100));
     EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
 

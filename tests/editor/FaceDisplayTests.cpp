@@ -79,12 +79,12 @@ TEST_F (EditorTest, DisplayShowsTheTimeInTheCurrentMode)
     auto& e = openEditor();
 
     // (A change of mode carries the delay over to the other scale: the time is set after it.)
-    e.setTimeModeFromUI (0);
+    inside (e).timeModes().setFromUI (0);
     setPlain (ParamIds::time, 0.5f);
     e.updateDisplayText();
     EXPECT_EQ (e.displayText, "HOST 1/8D 128.5");
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain (ParamIds::time, 0.5f);
     e.updateDisplayText();
     EXPECT_EQ (e.displayText, "1001");
@@ -105,7 +105,7 @@ protected:
         auto& e = openEditor();
         e.setSize (width, height);
         setPlain (ParamIds::power, 1.0f);
-        e.setTimeModeFromUI (1);
+        inside (e).timeModes().setFromUI (1);
         setPlain (ParamIds::time, timeForMs (startMs));
         return e;
     }
@@ -186,7 +186,7 @@ TEST_F (MsFieldTest, OpensOnlyInMsModeWithPowerOnInsideTheDisplay)
     {
         SCOPED_TRACE (c.what);
         auto& e = openInMsMode();
-        e.setTimeModeFromUI (c.mode);
+        inside (e).timeModes().setFromUI (c.mode);
         setPlain (ParamIds::power, c.power ? 1.0f : 0.0f);
 
         const auto display = e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f });
@@ -354,7 +354,7 @@ TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
 
     // The host moves the mode to HOST while the field is open.
     setPlain (ParamIds::timeMode, 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeModes().mode() == 0; }));
     const float before = raw (ParamIds::time);
     ASSERT_EQ (e.displayInlineEditor.get(), field); // a change of mode alone leaves it open
     press (*field, juce::KeyPress::returnKey);

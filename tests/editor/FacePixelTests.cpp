@@ -180,9 +180,9 @@ TEST_F (FacePixelTest, MsModeTextSitsFurtherRight)
         return weight > 0.0 ? sum / weight : 0.0;
     };
 
-    e.uiTimeMode = 0;
+    inside (e).shownTimeMode() = 0;
     const double host = brightCentreX (render());
-    e.uiTimeMode = 1;
+    inside (e).shownTimeMode() = 1;
     const double ms = brightCentreX (render());
     EXPECT_NEAR (ms - host, 6.0, 0.5);
 }

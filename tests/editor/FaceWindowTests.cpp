@@ -15,7 +15,7 @@ TEST_F (EditorTest, MillisecondFieldTakesTheFocusAndLosingItCancels)
     e.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain (ParamIds::time, 299.0f / 1999.0f);
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (e.timeKnob.getValue() - 299.0 / 1999.0) < 1.0e-6; }));
 

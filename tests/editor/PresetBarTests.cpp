@@ -297,7 +297,7 @@ TEST_F (PresetBarTest, UndoAndRedoAct)
     click (e.undoArea.getCentre());
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
 
-    e.setTimeModeFromUI (before > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (before > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     const float after = raw (ParamIds::timeMode);
@@ -335,7 +335,7 @@ TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
     e.mouseMove (moveEvent (e, e.redoArea.getCentre()));
     EXPECT_FALSE (pointingHand (e));
 
-    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     e.mouseMove (moveEvent (e, e.undoArea.getCentre()));
@@ -439,7 +439,7 @@ TEST_F (PresetBarTest, At960x523TheLettersAndSymbolsAreLegibleAndClicksLandOnThe
     processor->undoManager.clearUndoHistory();
     for (int i = 0; i < 2; ++i)
     {
-        e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+        inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
         flushParametersToTree();
         processor->undoManager.beginNewTransaction();
     }

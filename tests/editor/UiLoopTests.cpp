@@ -228,10 +228,10 @@ TEST_F (UiLoopTest, StereoSyncRunsAtOnceAfterXWideAndOtherwiseEveryFourthTick)
 
         // X-Wide goes off: the click's pending flag syncs on the very next tick.
         setPlain (ParamIds::xWide, 0.0f);
-        e.stereoSyncPending = pending;
+        inside (e).stereoSyncRequested() = pending;
         ticks (1);
         EXPECT_NEAR (raw (ParamIds::stereo), pending ? 1.5f : 1.8f, 1.0e-4f);
-        EXPECT_FALSE (e.stereoSyncPending.load());
+        EXPECT_FALSE (inside (e).stereoSyncRequested().load());
         ticks (3);
         EXPECT_NEAR (raw (ParamIds::stereo), 1.5f, 1.0e-4f);
         closeEditor();
@@ -242,21 +242,21 @@ TEST_F (UiLoopTest, LinkPairIsSentOnTheNextTickBeyondItsTolerance)
 {
     auto& e = open();
     ticks (1);
-    auto& link = e.filterLinkKnob.getProperties();
+    auto link = inside (e);
     auto normalised = [this] (const char* id) { return processor->apvts.getParameter (id)->getValue(); };
 
-    link.set (PropKeys::linkHasPending, true);
-    link.set (PropKeys::linkPendingH, 0.3);
-    link.set (PropKeys::linkPendingL, 1.7); // clamped to 1
+    link.linkPairWaiting() = true;
+    link.linkPendingHpf() = 0.3;
+    link.linkPendingLpf() = 1.7; // clamped to 1
     ticks (1);
-    EXPECT_FALSE ((bool) link[PropKeys::linkHasPending]);
+    EXPECT_FALSE (link.linkPairWaiting());
     EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
     EXPECT_NEAR (normalised (ParamIds::lpf), 1.0f, 1.0e-6f);
 
     // Within 5e-4 of the parameter's value nothing is sent.
-    link.set (PropKeys::linkHasPending, true);
-    link.set (PropKeys::linkPendingH, 0.3004);
-    link.set (PropKeys::linkPendingL, 0.5);
+    link.linkPairWaiting() = true;
+    link.linkPendingHpf() = 0.3004;
+    link.linkPendingLpf() = 0.5;
     ticks (1);
     EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
     EXPECT_NEAR (normalised (ParamIds::lpf), 0.5f, 1.0e-6f);
@@ -271,8 +271,8 @@ TEST_F (UiLoopTest, TapSequenceEndsAfter2100MsOrAtPowerOff)
 
     auto startSequence = [&]
     {
-        e.lastTapMs = now;
-        e.tapIntervals.add (500.0);
+        inside (e).lastTapMs() = now;
+        inside (e).tapIntervals().add (500.0);
         e.tapButton.setToggleState (true, juce::dontSendNotification);
     };
 
@@ -283,8 +283,8 @@ TEST_F (UiLoopTest, TapSequenceEndsAfter2100MsOrAtPowerOff)
     now += 0.5;
     ticks (1);
     EXPECT_FALSE (e.tapButton.getToggleState());
-    EXPECT_LT (e.lastTapMs, 0.0);
-    EXPECT_TRUE (e.tapIntervals.isEmpty());
+    EXPECT_LT (inside (e).lastTapMs(), 0.0);
+    EXPECT_TRUE (inside (e).tapIntervals().isEmpty());
 
     startSequence();
     setPlain (ParamIds::power, 0.0f);
@@ -375,7 +375,7 @@ TEST_F (UiLoopTest, PresetBarFollowsNameModifiedMarkAndSlot)
 TEST_F (UiLoopTest, UndoAvailabilityRepaintsTheBar)
 {
     auto& e = openSettled();
-    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     ticks (4);

@@ -34,7 +34,7 @@ void FerrovaneAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true))
         return;
-    if (uiTimeMode.load() != 1)
+    if (timeModes.mode() != 1)
         return;
     if (! isOnDisplayForEdit (e.getPosition()))
         return;
@@ -116,7 +116,7 @@ void FerrovaneAudioProcessorEditor::commitDisplayInlineEdit()
 
     // The host may have switched to HOST mode while the field was open: a millisecond number
     // would then land on the note scale, so the field is only cancelled.
-    if (uiTimeMode.load() != 1)
+    if (timeModes.mode() != 1)
     {
         postEndDisplayInlineEdit();
         return;

@@ -39,7 +39,7 @@ void FerrovaneAudioProcessorEditor::updateDisplayText()
 {
     const float v = getRawValue (ParamIds::time, 0.0f);
 
-    if (uiTimeMode.load() != 0)
+    if (timeModes.mode() != 0)
         displayText = ferrovane::display::millisecondText (v);
     else
         displayText = ferrovane::display::hostText (v, audioProcessor.hostBpm.load());

@@ -80,7 +80,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
         gameBackdrop.paint (g, *this, face, [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); },
                             paintFace);
         // The badge pulses as it does on the face: its area is painted live over the kept face.
-        if (monoWarningShown)
+        if (stereoControls.isMonoWarningShown())
             gameBackdrop.paintLive (g, FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()), paintFace);
     }
     else
@@ -134,7 +134,7 @@ void FerrovaneAudioProcessorEditor::paintDisplay (juce::Graphics& g)
     const int padY = roundHalfAway (12.0 * s);
     juce::Rectangle<int> box { display.getX() + padX + 1, display.getY() + padY + 1,
                                std::max (0, display.getWidth() - 2 * padX), std::max (0, display.getHeight() - 2 * padY) };
-    if (uiTimeMode.load() == 1)
+    if (timeModes.mode() == 1)
         box.translate (roundHalfAway (6.0 * s), 0);
 
     const float height = displayTextHeight();

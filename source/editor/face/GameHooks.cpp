@@ -19,7 +19,7 @@ void FerrovaneAudioProcessorEditor::runGameTick()
 
     if (FaceWarnings::overloadRingsShown (feedbackRawValue()))
         loopRepaint (overloadRingsLayer.getBounds());
-    if (monoWarningShown)
+    if (stereoControls.isMonoWarningShown())
         loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()));
 }
 

@@ -26,7 +26,6 @@ namespace
 {
 constexpr int faceTickMs = 50;
 constexpr int gameTickHz = 120;
-constexpr double linkSendTolerance = 5.0e-4;
 } // namespace
 
 void FerrovaneAudioProcessorEditor::timerCallback()
@@ -39,7 +38,7 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
     followGameModeWithTimer();
 
     const double now = nowMs();
-    endTapSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
+    tapTempo.endSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
     settlePicturesIfDue (now);
 
     if (isGameModeActive() && isParameterOn (ParamIds::power, true))
@@ -72,13 +71,13 @@ void FerrovaneAudioProcessorEditor::tickUiLoop()
         syncSwitches (powerOn);
 
     syncStereoControls();
-    sendPendingFilterLinkPair();
+    filterLink.sendPendingPair();
     followLofiIndicator();
 
     if (displayChanged)
         repaintDesignArea (design::display, 5, 5, 7, 7);
 
-    if (monoWarningShown)
+    if (stereoControls.isMonoWarningShown())
         loopRepaint (FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()));
 
     pulseDanger();
@@ -155,7 +154,7 @@ void FerrovaneAudioProcessorEditor::runEnableAndDimPass (bool powerOn)
         return;
 
     props.set (PropKeys::mainUiStateApplied, true);
-    applyEnableAndDimRule (powerOn, EnablePass::full);
+    enableRule.apply (powerOn, ControlEnableRule::Pass::full);
     loopRepaint (getLocalBounds());
 }
 
@@ -288,12 +287,12 @@ void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
 // Every fourth tick, and at once on the tick after an X-Wide click.
 void FerrovaneAudioProcessorEditor::syncStereoControls()
 {
-    const bool pending = stereoSyncPending.exchange (false);
+    const bool pending = stereoControls.takeSyncRequest();
 
     if (advanceDivider (PropKeys::uiSyncCounter, 4) || pending)
     {
-        syncMonoOutUiState (false);
-        syncStereoUiFromParams (pending);
+        stereoControls.syncMonoOut (false);
+        stereoControls.syncFromParameters (pending);
     }
 }
 

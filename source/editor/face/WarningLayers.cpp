@@ -48,7 +48,7 @@ void FerrovaneAudioProcessorEditor::paintWarningLayers (juce::Graphics& g)
 {
     const auto t = layoutTransform();
     const auto font = warningFont();
-    if (monoWarningShown)
+    if (stereoControls.isMonoWarningShown())
         FaceWarnings::drawMonoWarning (g, t, font, juce::Time::getMillisecondCounterHiRes() / 1000.0);
     const auto feedback = feedbackRawValue();
     if (FaceWarnings::dangerLevel (feedback).has_value())

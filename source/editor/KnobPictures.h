@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/ImageKnobLookAndFeel.h"
+
+// Dressing the knob looks with their pictures: a knob picture (a vertical filmstrip, one
+// square frame per step, or a single picture turned with the value) and the overlays drawn
+// over it, all at 98 % of the knob.
+namespace knobPictures
+{
+void setKnob (ImageKnobLookAndFeel& look, juce::Image picture, bool filmstrip, juce::Point<float> frameOffset);
+void setOverlays (ImageKnobLookAndFeel& look, juce::Image staticOverlay, juce::Image rotatingOverlay);
+} // namespace knobPictures
+
+// The small knobs' filmstrip, light and overlay, and the dressing of a small knob's look
+// that fades with its knob (LoFi amount, L/R offset).
+struct SmallKnobPictures
+{
+    juce::Image filmstrip, light, overlay;
+
+    // The filmstrip with both overlays; dimmed while the knob is not usable.
+    void dress (ImageKnobLookAndFeel& look, bool usable) const;
+};
