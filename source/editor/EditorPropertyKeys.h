@@ -34,7 +34,4 @@ inline const juce::Identifier switchUiSyncCounter { "mga_switchUiSyncCounter" };
 inline const juce::Identifier uiSyncCounter { "mga_uiSyncCounter" };
 inline const juce::Identifier dangerPulseCounter { "mga_dangerPulseCounter" };
 inline const juce::Identifier secretHintRepaintCounter { "mga_secretHintRepaintCounter" };
-
-// On lofiPlusButton: the lofiOn value last sent to lofiPlus.
-inline const juce::Identifier lastLofiPlusOn { "mga_lastLofiPlusOn" };
 } // namespace PropKeys

@@ -64,6 +64,11 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
                           if (! area.isEmpty())
                               repaint (area);
                       }),
+      switchFollow (p,
+                    { lofiAmtKnob, lofiAmtKnobLook, lofiPlusButton, lofiPlusOffImage, lofiPlusOnImage, lrOffsetKnob,
+                      lrOffsetKnobLook },
+                    [this] (juce::Component& control) { loopRepaint (control); },
+                    [this] { repaintLofiIndicatorArea(); }),
       enableRule (p,
                   { timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
                     outGainKnob, filterLinkKnob, pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton,
@@ -85,8 +90,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
     fillKnobLooks (lofiOn, pingpongOn);
-    lastLofiOn = lofiOn;
-    lastPingPong = pingpongOn;
+    switchFollow.remember (lofiOn, pingpongOn);
 
     configureKnobs();
     installKnobCallbacks();
@@ -106,15 +110,8 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     updateDisplayText();
     filterLink.connect();
 
-    lofiAmtKnob.setEnabled (lofiOn);
-    lofiAmtKnob.inlineEditEnabled = lofiOn;
-    lrOffsetKnob.setEnabled (! pingpongOn);
-    lrOffsetKnob.inlineEditEnabled = ! pingpongOn;
-
-    // LoFi+ follows LoFi while the window is open. Here only the parameter's own value is
-    // set: the host is not told and the engine keeps its value until the UI loop sends it.
-    if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
-        lofiPlus->setValue (lofiOn ? 1.0f : 0.0f);
+    // LoFi+ follows LoFi while the window is open.
+    switchFollow.applyOpeningState (lofiOn, pingpongOn);
 
     stereoControls.syncMonoOut (true);
     applyInitialPowerState();

@@ -15,6 +15,7 @@
 #include "editor/SharedEditorImages.h"
 #include "editor/SmartKnob.h"
 #include "editor/StereoControls.h"
+#include "editor/SwitchFollow.h"
 #include "editor/TapTempo.h"
 #include "editor/TimeModeSwitch.h"
 #include "editor/UndoableAttachments.h"
@@ -55,6 +56,7 @@ struct FacePaintCache;
 //   editor/KnobPictures.*            the knob looks' pictures
 //   editor/ControlEnableRule.*       which controls are usable and faded for the power state
 //   editor/StereoControls.*          mono/stereo output, the stereo cap without X-Wide
+//   editor/SwitchFollow.*            LoFi amount, LoFi+ and the offset knob follow their switches
 //   editor/TimeModeSwitch.*          HOST and ms modes, the time knob's mode settings
 //   editor/TapTempo.*                TAP tap tempo
 //   editor/FilterLink.*              the endless HPF/LPF link knob
@@ -287,7 +289,6 @@ public:
     std::unique_ptr<SliderAttachment> outGainAttachment;
 
     // Switch and warning states last seen by the UI loop.
-    bool lastLofiOn = false, lastPingPong = false;
     bool lastFeedbackDanger = false;
 
     juce::String displayText;
@@ -318,6 +319,7 @@ private:
     TapTempo tapTempo;
     FilterLink filterLink;
     StereoControls stereoControls;
+    SwitchFollow switchFollow;
     ControlEnableRule enableRule;
 
     void timerCallback() override;

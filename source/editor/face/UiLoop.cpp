@@ -245,43 +245,7 @@ bool FerrovaneAudioProcessorEditor::refreshDisplayText()
 // LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.
 void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
 {
-    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
-
-    if (lofiOn != lastLofiOn)
-    {
-        lastLofiOn = lofiOn;
-        if (! lofiOn)
-            lofiAmtKnob.closeInlineEditor();
-        lofiAmtKnob.setEnabled (lofiOn && powerOn);
-        lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
-        lofiAmtKnobLook.dimmed = ! lofiOn;
-        loopRepaint (lofiAmtKnob);
-    }
-
-    auto& lofiPlusProperties = lofiPlusButton.getProperties();
-    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (PropKeys::lastLofiPlusOn, false))
-    {
-        lofiPlusProperties.set (PropKeys::lastLofiPlusOn, lofiOn);
-        if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
-            lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
-        lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
-        lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);
-        loopRepaint (lofiPlusButton);
-        repaintLofiIndicatorArea();
-    }
-
-    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
-    if (pingpongOn != lastPingPong)
-    {
-        lastPingPong = pingpongOn;
-        const bool enabled = powerOn && isStereoOutput() && ! pingpongOn;
-        if (! enabled)
-            lrOffsetKnob.closeInlineEditor();
-        lrOffsetKnob.setEnabled (enabled);
-        lrOffsetKnob.inlineEditEnabled = enabled;
-        lrOffsetKnobLook.dimmed = ! enabled;
-        loopRepaint (lrOffsetKnob);
-    }
+    switchFollow.sync (powerOn);
 }
 
 // Every fourth tick, and at once on the tick after an X-Wide click.
