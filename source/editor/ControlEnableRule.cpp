@@ -9,16 +9,19 @@ namespace
 constexpr float dimmedAlpha = 0.35f;
 } // namespace
 
-ControlEnableRule::ControlEnableRule (FerrovaneAudioProcessor& p, Controls c, std::function<void()> closeEditors)
+ControlEnableRule::ControlEnableRule (FerrovaneAudioProcessor& p, const WindowControls& c, ImageKnobLookAndFeel& look,
+                                      ImageKnobLookAndFeel& lookDimmed, std::function<void()> closeEditors)
     : processor (p),
       controls (c),
+      stereoLook (look),
+      stereoLookDimmed (lookDimmed),
       closeInlineEditors (std::move (closeEditors))
 {
 }
 
 void ControlEnableRule::apply (bool powerOn, Pass pass)
 {
-    auto& c = controls;
+    const auto& c = controls;
     const float alpha = powerOn ? 1.0f : dimmedAlpha;
     const bool stereoOut = parameterReads::isStereoOutput (processor);
     const bool lofiOn = parameterReads::isOn (processor.apvts, ParamIds::lofiOn, false);
@@ -49,7 +52,7 @@ void ControlEnableRule::apply (bool powerOn, Pass pass)
 
     applyKnob (c.stereo, powerOn && stereoOut);
     if (pass == Pass::full)
-        c.stereo.setLookAndFeel (stereoOut ? &c.stereoLook : &c.stereoLookDimmed);
+        c.stereo.setLookAndFeel (stereoOut ? &stereoLook : &stereoLookDimmed);
     c.stereo.repaint();
 
     // The LoFi amount knob's entry follows its enabled state; an open entry is closed by the

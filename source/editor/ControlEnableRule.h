@@ -1,9 +1,7 @@
 #pragma once
 
 #include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/MiniLedMeter.h"
-#include "editor/SmartKnob.h"
+#include "editor/WindowControls.h"
 
 #include <functional>
 
@@ -18,28 +16,24 @@ class FerrovaneAudioProcessor;
 class ControlEnableRule
 {
 public:
-    struct Controls
-    {
-        SmartKnob &time, &feedback, &mix, &stereo, &lpf, &hpf, &lofiAmount, &offset, &outGain, &filterLink;
-        ImageToggleButton &pingPong, &lofi, &lofiPlus, &xWide, &duck, &hostMode, &msMode, &tap, &power;
-        MiniLedMeter &inputMeter, &outputMeter;
-        ImageKnobLookAndFeel &stereoLook, &stereoLookDimmed;
-    };
-
     enum class Pass
     {
         constructor, // leaves the meters and the stereo knob's look alone
         full
     };
 
+    // The stereo knob's look follows the output layout (dimmed on a mono output);
     // closeInlineEditors closes every typed entry of the window (power off).
-    ControlEnableRule (FerrovaneAudioProcessor&, Controls, std::function<void()> closeInlineEditors);
+    ControlEnableRule (FerrovaneAudioProcessor&, const WindowControls&, ImageKnobLookAndFeel& stereoLook,
+                       ImageKnobLookAndFeel& stereoLookDimmed, std::function<void()> closeInlineEditors);
 
     void apply (bool powerOn, Pass pass);
 
 private:
     FerrovaneAudioProcessor& processor;
-    Controls controls;
+    const WindowControls& controls;
+    ImageKnobLookAndFeel& stereoLook;
+    ImageKnobLookAndFeel& stereoLookDimmed;
     std::function<void()> closeInlineEditors;
 
     JUCE_DECLARE_NON_COPYABLE (ControlEnableRule)

@@ -3,44 +3,23 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
-#include "editor/EmbeddedImages.h"
+#include "editor/ControlSetup.h"
 #include "editor/ParameterReads.h"
 #include "editor/face/MsInlineEditor.h"
 
-#include <optional>
-
 namespace
 {
-constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
-constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
-constexpr int valuePopupHideDelayMs = 2000;
 constexpr int uiLoopPeriodMs = 50;
-
-using knobPictures::setKnob;
-using knobPictures::setOverlays;
-
-juce::Image darkened (const juce::Image& picture)
-{
-    return makeDarkenedCopy (picture, ImageToggleButton::disabledDarkening);
-}
-
-struct SwitchPictures
-{
-    const char* off;
-    const char* on;
-    const char* pressed;
-};
-
-void loadSwitchPictures (ImageToggleButton& button, const SwitchPictures& names)
-{
-    button.setImages (loadFromBinaryName (names.off), loadFromBinaryName (names.on), loadFromBinaryName (names.pressed));
-}
 } // namespace
 
 //==============================================================================
 FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProcessor& p)
     : juce::AudioProcessorEditor (&p),
       audioProcessor (p),
+      windowControls { timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
+                       outGainKnob, filterLinkKnob, pingPongButton, lofiButton, lofiPlusButton, xWideButton,
+                       duckButton, hostModeButton, msModeButton, tapButton, powerButton, inputMeter, outputMeter },
+      attachments (p, windowControls),
       timeModes (p, hostModeButton, msModeButton, timeKnob, [this] (int step) { pushSecretInputStep (step); }),
       tapTempo (p, tapButton, timeKnob, timeModes, [this] { return nowMs(); },
                 { [this]
@@ -69,12 +48,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
                       lrOffsetKnobLook },
                     [this] (juce::Component& control) { loopRepaint (control); },
                     [this] { repaintLofiIndicatorArea(); }),
-      enableRule (p,
-                  { timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
-                    outGainKnob, filterLinkKnob, pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton,
-                    hostModeButton, msModeButton, tapButton, powerButton, inputMeter, outputMeter, bigKnobLook,
-                    bigKnobLookDim },
-                  [this] { closeAllInlineEditors(); })
+      enableRule (p, windowControls, bigKnobLook, bigKnobLookDim, [this] { closeAllInlineEditors(); })
 {
     inputMeter.setInterceptsMouseClicks (false, false);
     outputMeter.setInterceptsMouseClicks (false, false);
@@ -89,18 +63,22 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
 
     const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
-    fillKnobLooks (lofiOn, pingpongOn);
+    const KnobLooks looks { bigKnobLook,  bigKnobLookDim,  smallKnobLook,
+                            linkKnobLook, lofiAmtKnobLook, lrOffsetKnobLook };
+    knobPictures::dressAll (looks, *sharedImages, smallKnobPictures, lofiOn, pingpongOn);
     switchFollow.remember (lofiOn, pingpongOn);
 
-    configureKnobs();
+    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts);
+    filterLink.configureKnob (linkKnobLook);
     installKnobCallbacks();
-    configureSwitches (lofiOn);
+    controlSetup::configureSwitches (windowControls, lofiPlusOffImage, lofiPlusOnImage, lofiOn);
+    controlSetup::addToWindow (*this, windowControls);
     addAndMakeVisible (overloadRingsLayer); // after every control: over them all
     displayFrameImage = sharedImages->displayFrame;
 
-    createAttachments();
+    attachments.attach();
     timeModes.attach();
-    installClickHandlers();
+    tapTempo.attach();
     connectMenusAndUpdateCheck();
 
     timeModes.syncFromParameter();
@@ -146,8 +124,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
         aboutWindow.reset();
     }
 
-    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
-                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+    for (auto* knob : windowControls.knobs())
         knob->setLookAndFeel (nullptr);
 }
 
@@ -200,99 +177,7 @@ void FerrovaneAudioProcessorEditor::readGameRecords()
     game.readRecords (uiSettings.get());
 }
 
-void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
-{
-    const auto& images = *sharedImages;
-    smallKnobPictures = { images.smallKnobFilmstrip, images.smallKnobLight, images.smallKnobOverlay };
-
-    // Big knobs: the filmstrip with its frames drawn 10 strip pixels lower; without it a
-    // single picture turned with the value.
-    if (images.bigKnobFilmstrip.isValid())
-    {
-        setKnob (bigKnobLook, images.bigKnobFilmstrip, true, { 0.0f, 10.0f });
-        setKnob (bigKnobLookDim, darkened (images.bigKnobFilmstrip), true, { 0.0f, 10.0f });
-    }
-    else
-    {
-        const auto replacement = loadFromBinaryName ("Ferrovane_KnobBig_Light.png");
-        setKnob (bigKnobLook, replacement, false, {});
-        setKnob (bigKnobLookDim, darkened (replacement), false, {});
-    }
-
-    setOverlays (bigKnobLook, images.bigKnobLight, images.bigKnobOverlay);
-    setOverlays (bigKnobLookDim, darkened (images.bigKnobLight), darkened (images.bigKnobOverlay));
-
-    if (smallKnobPictures.filmstrip.isValid())
-    {
-        setKnob (smallKnobLook, smallKnobPictures.filmstrip, true, {});
-        setOverlays (smallKnobLook, smallKnobPictures.light, smallKnobPictures.overlay);
-    }
-    else
-    {
-        setKnob (smallKnobLook, smallKnobPictures.overlay, false, {});
-    }
-
-    setKnob (linkKnobLook, images.linkKnob, false, {});
-    setOverlays (linkKnobLook, images.linkKnobLight, {});
-
-    smallKnobPictures.dress (lofiAmtKnobLook, lofiOn);
-    smallKnobPictures.dress (lrOffsetKnobLook, ! pingpongOn);
-}
-
 //==============================================================================
-void FerrovaneAudioProcessorEditor::configureKnobs()
-{
-    struct KnobSetup
-    {
-        SmartKnob& knob;
-        ImageKnobLookAndFeel& look;
-        const char* parameterId;
-        std::optional<double> snapPoint;
-    };
-
-    const KnobSetup knobs[] = {
-        { timeKnob, bigKnobLook, ParamIds::time, std::nullopt },
-        { feedbackKnob, bigKnobLook, ParamIds::feedback, 1.0 },
-        { mixKnob, bigKnobLook, ParamIds::mix, std::nullopt },
-        { stereoKnob, bigKnobLook, ParamIds::stereo, 1.5 },
-        { lpfKnob, smallKnobLook, ParamIds::lpf, 1.0 },
-        { hpfKnob, smallKnobLook, ParamIds::hpf, 0.0 },
-        { lofiAmtKnob, lofiAmtKnobLook, ParamIds::lofiAmt, 0.0 },
-        { lrOffsetKnob, lrOffsetKnobLook, ParamIds::lrOffset, std::nullopt },
-        { outGainKnob, smallKnobLook, ParamIds::outGain, 0.0 },
-    };
-
-    for (const auto& setup : knobs)
-    {
-        auto& knob = setup.knob;
-        knob.setLookAndFeel (&setup.look);
-        knob.setRotaryParameters (rotaryStart, rotaryEnd, true);
-
-        // The attachment replaces this by the parameter's default.
-        double doubleClickValue = 0.0;
-        if (auto* parameter = audioProcessor.apvts.getParameter (setup.parameterId))
-            doubleClickValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        knob.setDoubleClickReturnValue (true, doubleClickValue);
-        knob.setPopupDisplayEnabled (true, true, nullptr, valuePopupHideDelayMs);
-
-        knob.inlineValueForm = typedValueFormFor (setup.parameterId);
-
-        knob.snapPoints.clear();
-        if (setup.snapPoint.has_value())
-            knob.snapPoints.push_back (*setup.snapPoint);
-    }
-
-    timeKnob.setPopupDisplayEnabled (false, false, nullptr, valuePopupHideDelayMs);
-    feedbackKnob.setName ("feedbackKnob");
-    mixKnob.fineDragEnabled = true;
-
-    filterLink.configureKnob (linkKnobLook);
-
-    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
-                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
-        addAndMakeVisible (*knob);
-}
-
 void FerrovaneAudioProcessorEditor::installKnobCallbacks()
 {
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lofiAmtKnob, &lrOffsetKnob, &outGainKnob })
@@ -306,110 +191,8 @@ void FerrovaneAudioProcessorEditor::closeAllInlineEditors()
     if (displayInlineEditor != nullptr)
         endDisplayInlineEdit();
 
-    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
-                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+    for (auto* knob : windowControls.knobs())
         knob->closeInlineEditor();
-}
-
-void FerrovaneAudioProcessorEditor::configureSwitches (bool lofiOn)
-{
-    loadSwitchPictures (pingPongButton, { "Ferrovane_Switch_PingPong_off.png", "Ferrovane_Switch_PingPong_on.png",
-                                          "Ferrovane_Switch_PingPong_pressed.png" });
-    loadSwitchPictures (lofiButton, { "Ferrovane_Switch_LoFi_off.png", "Ferrovane_Switch_LoFi_on.png",
-                                      "Ferrovane_Switch_LoFi_pressed.png" });
-
-    if (! lofiPlusOffImage.isValid())
-        lofiPlusOffImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_OFF.png");
-    if (! lofiPlusOnImage.isValid())
-        lofiPlusOnImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_ON.png");
-    lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
-
-    loadSwitchPictures (xWideButton, { "Ferrovane_Switch_xwide_off.png", "Ferrovane_Switch_xwide_on.png",
-                                       "Ferrovane_Switch_xwide_pressed.png" });
-    loadSwitchPictures (duckButton, { "Ferrovane_Switch_Duck_off.png", "Ferrovane_Switch_Duck_on.png",
-                                      "Ferrovane_Switch_Duck_pressed.png" });
-    loadSwitchPictures (hostModeButton, { "Ferrovane_btn_HOST_off.png", "Ferrovane_btn_HOST_on.png",
-                                          "Ferrovane_btn_HOST_pressed.png" });
-    loadSwitchPictures (msModeButton, { "Ferrovane_btn_ms_off.png", "Ferrovane_btn_ms_on.png",
-                                        "Ferrovane_btn_ms_pressed.png" });
-    loadSwitchPictures (tapButton, { "Ferrovane_btn_TAP_off.png", "Ferrovane_btn_TAP_on.png",
-                                     "Ferrovane_btn_TAP_pressed.png" });
-
-    auto powerOn = loadFromBinaryName ("Ferrovane_Power_ON.png");
-    auto powerPressed = loadFromBinaryName ("Ferrovane_Power_pressed.png");
-    if (! powerPressed.isValid())
-        powerPressed = powerOn;
-    powerButton.setImages (loadFromBinaryName ("Ferrovane_Power_OFF.png"), powerOn, powerPressed);
-
-    powerButton.setClickingTogglesState (true);
-    addAndMakeVisible (powerButton);
-    addAndMakeVisible (inputMeter);
-    addAndMakeVisible (outputMeter);
-
-    for (auto* button : { &pingPongButton, &lofiButton, &xWideButton, &duckButton, &hostModeButton, &msModeButton })
-        button->setClickingTogglesState (true);
-
-    lofiPlusButton.setInterceptsMouseClicks (false, false);
-
-    for (auto* button : { &pingPongButton, &lofiButton, &lofiPlusButton, &xWideButton, &duckButton, &hostModeButton,
-                          &msModeButton, &tapButton })
-        addAndMakeVisible (*button);
-
-    lofiPlusButton.setVisible (false);
-}
-
-void FerrovaneAudioProcessorEditor::createAttachments()
-{
-    auto& tree = audioProcessor.apvts;
-
-    // A parameter missing from the tree gets no attachment.
-    // A control is named for screen readers after its parameter.
-    // Each gesture opens its undo step through the processor (UndoableAttachments.h).
-    auto attachSlider = [this, &tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
-    {
-        auto* parameter = tree.getParameter (parameterId);
-        if (parameter == nullptr)
-            return nullptr;
-        slider.setTitle (parameter->getName (64));
-        return std::make_unique<SliderAttachment> (audioProcessor, *parameter, slider);
-    };
-
-    auto attachButton = [this, &tree] (const char* parameterId, ImageToggleButton& button) -> std::unique_ptr<ButtonAttachment>
-    {
-        auto* parameter = tree.getParameter (parameterId);
-        if (parameter == nullptr)
-            return nullptr;
-        button.setTitle (parameter->getName (64));
-        return std::make_unique<ButtonAttachment> (audioProcessor, *parameter, button);
-    };
-
-    filterLinkKnob.setTitle ("Filter link");
-    hostModeButton.setTitle ("Host tempo sync");
-    msModeButton.setTitle ("Milliseconds");
-    tapButton.setTitle ("Tap tempo");
-
-    timeAttachment = attachSlider (ParamIds::time, timeKnob);
-    feedbackAttachment = attachSlider (ParamIds::feedback, feedbackKnob);
-    mixAttachment = attachSlider (ParamIds::mix, mixKnob);
-    stereoAttachment = attachSlider (ParamIds::stereo, stereoKnob);
-    lpfAttachment = attachSlider (ParamIds::lpf, lpfKnob);
-    hpfAttachment = attachSlider (ParamIds::hpf, hpfKnob);
-    lofiAmtAttachment = attachSlider (ParamIds::lofiAmt, lofiAmtKnob);
-    lrOffsetAttachment = attachSlider (ParamIds::lrOffset, lrOffsetKnob);
-    outGainAttachment = attachSlider (ParamIds::outGain, outGainKnob);
-
-    pingPongAttachment = attachButton (ParamIds::pingpong, pingPongButton);
-    lofiOnAttachment = attachButton (ParamIds::lofiOn, lofiButton);
-    lofiPlusAttachment = attachButton (ParamIds::lofiPlus, lofiPlusButton);
-    xWideAttachment = attachButton (ParamIds::xWide, xWideButton);
-    duckAttachment = attachButton (ParamIds::duck, duckButton);
-    powerAttachment = attachButton (ParamIds::power, powerButton);
-}
-
-// HOST and ms connect when their parameter attaches, X-Wide with the stereo knob.
-void FerrovaneAudioProcessorEditor::installClickHandlers()
-{
-    tapTempo.attach();
 }
 
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ControlAttachments.h"
 #include "editor/ControlEnableRule.h"
 #include "editor/EditorGeometry.h"
 #include "editor/FaceAspectConstrainer.h"
@@ -18,7 +19,7 @@
 #include "editor/SwitchFollow.h"
 #include "editor/TapTempo.h"
 #include "editor/TimeModeSwitch.h"
-#include "editor/UndoableAttachments.h"
+#include "editor/WindowControls.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/face/FaceWarnings.h"
@@ -49,11 +50,13 @@ struct FacePaintCache;
 // pair of the link knob) is polled by the window's timer, the UI loop.
 //
 // Where the code lives:
-//   editor/PluginEditor.cpp          construction, controls, attachments, teardown
-//   editor/UndoableAttachments.*     knob and switch attachments that open undo steps through the processor
+//   editor/PluginEditor.cpp          construction, teardown
+//   editor/ControlSetup.*            the knobs' and switches' set-up and stacking order
+//   editor/ControlAttachments.*      the controls bound to their parameters (UndoableAttachments.*)
 //   editor/EditorLayout.cpp          layout transform, resized(), window size, settings file
 //   editor/PicturesBySize.cpp        pictures kept per window size, let go when no longer shown
 //   editor/KnobPictures.*            the knob looks' pictures
+//   editor/WindowControls.h          the controls by name, for the parts that act on many
 //   editor/ControlEnableRule.*       which controls are usable and faded for the power state
 //   editor/StereoControls.*          mono/stereo output, the stereo cap without X-Wide
 //   editor/SwitchFollow.*            LoFi amount, LoFi+ and the offset knob follow their switches
@@ -279,15 +282,6 @@ public:
     // The overload rings, over every control and under every overlay (face/OverloadRingsLayer.h).
     OverloadRingsLayer overloadRingsLayer { [this] (juce::Graphics& g) { paintOverloadRings (g); } };
 
-    using SliderAttachment = UndoableSliderAttachment;
-    using ButtonAttachment = UndoableButtonAttachment;
-
-    std::unique_ptr<SliderAttachment> timeAttachment, feedbackAttachment, mixAttachment, stereoAttachment,
-        lpfAttachment, hpfAttachment, lofiAmtAttachment, lrOffsetAttachment;
-    std::unique_ptr<ButtonAttachment> pingPongAttachment, lofiOnAttachment, lofiPlusAttachment, xWideAttachment,
-        duckAttachment, powerAttachment;
-    std::unique_ptr<SliderAttachment> outGainAttachment;
-
     // Switch and warning states last seen by the UI loop.
     bool lastFeedbackDanger = false;
 
@@ -315,6 +309,8 @@ private:
     // The controls' concerns, each an object of its own; they hold references to the controls
     // above and are let go before them.
     SmallKnobPictures smallKnobPictures;
+    const WindowControls windowControls;
+    ControlAttachments attachments;
     TimeModeSwitch timeModes;
     TapTempo tapTempo;
     FilterLink filterLink;
@@ -344,12 +340,7 @@ private:
     // Construction steps (PluginEditor.cpp)
     void loadSharedPictures();
     void readGameRecords();
-    void fillKnobLooks (bool lofiOn, bool pingpongOn);
-    void configureKnobs();
     void installKnobCallbacks();
-    void configureSwitches (bool lofiOn);
-    void createAttachments();
-    void installClickHandlers();
     // Closes the display's millisecond field and every knob's typed entry.
     void closeAllInlineEditors();
     void applyInitialPowerState();
