@@ -273,7 +273,7 @@ public:
     MgaValueEntryLaf valueEntryLaf;
     ImageKnobLookAndFeel bigKnobLookDim;
 
-    // Controls and their attachments.
+    // Controls (bound to their parameters by ControlAttachments).
     SmartKnob timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
         outGainKnob, filterLinkKnob;
     ImageToggleButton pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton,
