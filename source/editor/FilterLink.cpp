@@ -115,10 +115,7 @@ void FilterLink::dragStarted()
     drag.width = (double) juce::jlimit (0.02f, 1.0f, std::abs (l - h));
     drag.centre = (double) ((h + l) / 2.0f);
 
-    drag.gestureOpen = true;
-    for (auto* id : { ParamIds::hpf, ParamIds::lpf })
-        if (auto* parameter = processor.apvts.getParameter (id))
-            parameter->beginChangeGesture();
+    setGesturesOpen (true);
 }
 
 void FilterLink::valueChanged()
@@ -181,11 +178,22 @@ void FilterLink::dragEnded()
     drag.previousKnob = linkKnob.getValue();
 
     if (drag.gestureOpen)
+        setGesturesOpen (false);
+}
+
+// Begins or ends a change gesture on "hpf" and "lpf" (each where the parameter exists).
+void FilterLink::setGesturesOpen (bool open)
+{
+    drag.gestureOpen = open;
+    for (auto* id : { ParamIds::hpf, ParamIds::lpf })
     {
-        drag.gestureOpen = false;
-        for (auto* id : { ParamIds::hpf, ParamIds::lpf })
-            if (auto* parameter = processor.apvts.getParameter (id))
+        if (auto* parameter = processor.apvts.getParameter (id))
+        {
+            if (open)
+                parameter->beginChangeGesture();
+            else
                 parameter->endChangeGesture();
+        }
     }
 }
 

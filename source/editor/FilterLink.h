@@ -38,6 +38,7 @@ private:
     void dragStarted();
     void valueChanged();
     void dragEnded();
+    void setGesturesOpen (bool open);
 
     FerrovaneAudioProcessor& processor;
     SmartKnob& linkKnob;
