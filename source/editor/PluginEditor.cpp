@@ -3,7 +3,8 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
-#include "editor/EmbeddedImages.h"
+#include "editor/ControlSetup.h"
+#include "editor/ParameterReads.h"
 #include "editor/browser/GearMenu.h"
 #include "editor/face/TextMeasure.h"
 #include "editor/game/GameProperties.h"
@@ -12,61 +13,39 @@
 
 namespace design = ferrovane::design;
 
-namespace
-{
-constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
-constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
-constexpr int valuePopupHideDelayMs = 2000;
-
-int framesInVerticalStrip (const juce::Image& strip)
-{
-    if (! strip.isValid() || strip.getWidth() < 1)
-        return 1;
-    return std::max (1, strip.getHeight() / strip.getWidth());
-}
-
-void setKnobPicture (ImageKnobLookAndFeel& look, juce::Image picture, bool filmstrip, juce::Point<float> frameOffset)
-{
-    look.useFilmstrip = filmstrip;
-    look.filmstripVertical = true;
-    look.filmstripFrames = filmstrip ? framesInVerticalStrip (picture) : 0;
-    look.frameOffset = frameOffset;
-    look.knobImage = std::move (picture);
-    look.knobScale = 0.98f;
-}
-
-void setOverlays (ImageKnobLookAndFeel& look, juce::Image staticOverlay, juce::Image rotatingOverlay)
-{
-    look.staticOverlayImage = std::move (staticOverlay);
-    look.staticOverlayScale = 0.98f;
-    look.staticOverlayAlpha = 1.0f;
-    look.rotatingOverlayImage = std::move (rotatingOverlay);
-    look.rotatingOverlayScale = 0.98f;
-    look.rotatingOverlayAlpha = 1.0f;
-}
-
-juce::Image darkened (const juce::Image& picture)
-{
-    return makeDarkenedCopy (picture, ImageToggleButton::disabledDarkening);
-}
-
-struct SwitchPictures
-{
-    const char* off;
-    const char* on;
-    const char* pressed;
-};
-
-void loadSwitchPictures (ImageToggleButton& button, const SwitchPictures& names)
-{
-    button.setImages (loadFromBinaryName (names.off), loadFromBinaryName (names.on), loadFromBinaryName (names.pressed));
-}
-} // namespace
-
 //==============================================================================
 FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProcessor& p)
     : juce::AudioProcessorEditor (&p),
-      audioProcessor (p)
+      audioProcessor (p),
+      windowControls { timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, lofiAmtKnob, lrOffsetKnob,
+                       outGainKnob, filterLinkKnob, pingPongButton, lofiButton, lofiPlusButton, xWideButton,
+                       duckButton, hostModeButton, msModeButton, tapButton, powerButton, inputMeter, outputMeter },
+      attachments (p, windowControls),
+      timeModes (p, hostModeButton, msModeButton, timeKnob, [this] (int step) { pushSecretInputStep (step); }),
+      tapTempo (p, tapButton, timeKnob, timeModes, [this] { return nowMs(); },
+                { [this] { timeDisplay.endEdit(); },
+                  [this]
+                  {
+                      timeDisplay.updateText();
+                      repaintDisplayArea();
+                  } }),
+      filterLink (p, filterLinkKnob, hpfKnob, lpfKnob, [this] { closeAllInlineEditors(); }),
+      stereoControls (p,
+                      { stereoKnob, lrOffsetKnob, pingPongButton, xWideButton, bigKnobLook, bigKnobLookDim,
+                        lrOffsetKnobLook, smallKnobPictures },
+                      [this]
+                      {
+                          const auto area = FaceWarnings::monoWarningArea (layoutTransform(), warningFont(),
+                                                                           getLocalBounds());
+                          if (! area.isEmpty())
+                              repaint (area);
+                      }),
+      switchFollow (p,
+                    { lofiAmtKnob, lofiAmtKnobLook, lofiPlusButton, lofiPlusOffImage, lofiPlusOnImage, lrOffsetKnob,
+                      lrOffsetKnobLook },
+                    [this] (juce::Component& control) { loopRepaints.child (control); },
+                    [this] { repaintLofiIndicatorArea(); }),
+      enableRule (p, windowControls, bigKnobLook, bigKnobLookDim, [this] { closeAllInlineEditors(); })
 {
     inputMeter.setInterceptsMouseClicks (false, false);
     outputMeter.setInterceptsMouseClicks (false, false);
@@ -80,40 +59,36 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
 
     const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
     const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
-    fillKnobLooks (lofiOn, pingpongOn);
-    lastLofiOn = lofiOn;
-    lastPingPong = pingpongOn;
+    const KnobLooks looks { bigKnobLook,  bigKnobLookDim,  smallKnobLook,
+                            linkKnobLook, lofiAmtKnobLook, lrOffsetKnobLook };
+    knobPictures::dressAll (looks, *sharedImages, smallKnobPictures, lofiOn, pingpongOn);
+    switchFollow.remember (lofiOn, pingpongOn);
 
-    configureKnobs();
+    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts);
+    filterLink.configureKnob (linkKnobLook);
     installKnobCallbacks();
-    configureSwitches (lofiOn);
+    controlSetup::configureSwitches (windowControls, lofiPlusOffImage, lofiPlusOnImage, lofiOn);
+    controlSetup::addToWindow (*this, windowControls);
     addAndMakeVisible (overloadRingsLayer); // after every control: over them all
     displayFrameImage = sharedImages->displayFrame;
 
-    createAttachments();
-    createTimeModeAttachment();
-    installClickHandlers();
+    attachments.attach();
+    timeModes.attach();
+    tapTempo.attach();
     presetBarCommands.measureTextWidth = [] (const juce::Font& font, const juce::String& text)
     { return measureTextWidthPx (font, text); };
 
-    syncTimeModeButtonsFromParam();
-    applyTimeKnobModeSettings (uiTimeMode.load());
-    syncStereoUiFromParams (true);
+    timeModes.syncFromParameter();
+    timeModes.applyKnobSettings (timeModes.mode());
+    stereoControls.syncFromParameters (true);
     updateLayoutTransform();
     timeDisplay.updateText();
-    installFilterKnobDragFlags();
+    filterLink.connect();
 
-    lofiAmtKnob.setEnabled (lofiOn);
-    lofiAmtKnob.inlineEditEnabled = lofiOn;
-    lrOffsetKnob.setEnabled (! pingpongOn);
-    lrOffsetKnob.inlineEditEnabled = ! pingpongOn;
+    // LoFi+ follows LoFi while the window is open.
+    switchFollow.applyOpeningState (lofiOn, pingpongOn);
 
-    // LoFi+ follows LoFi while the window is open. Here only the parameter's own value is
-    // set: the host is not told and the engine keeps its value until the UI loop sends it.
-    if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
-        lofiPlus->setValue (lofiOn ? 1.0f : 0.0f);
-
-    syncMonoOutUiState (true);
+    stereoControls.syncMonoOut (true);
     applyInitialPowerState();
     applyInitialWindowSize();
 
@@ -145,8 +120,7 @@ FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()
         aboutWindow.reset();
     }
 
-    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
-                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
+    for (auto* knob : windowControls.knobs())
         knob->setLookAndFeel (nullptr);
 }
 
@@ -218,27 +192,22 @@ void FerrovaneAudioProcessorEditor::applyInitialWindowSize()
 //==============================================================================
 bool FerrovaneAudioProcessorEditor::isParameterOn (const char* parameterId, bool whenMissing) const
 {
-    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
-        return value->load() > 0.5f;
-    return whenMissing;
+    return parameterReads::isOn (audioProcessor.apvts, parameterId, whenMissing);
 }
 
 float FerrovaneAudioProcessorEditor::getRawValue (const char* parameterId, float whenMissing) const
 {
-    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterId))
-        return value->load();
-    return whenMissing;
+    return parameterReads::raw (audioProcessor.apvts, parameterId, whenMissing);
 }
 
 bool FerrovaneAudioProcessorEditor::hasParameter (const char* parameterId) const
 {
-    return audioProcessor.apvts.getParameter (parameterId) != nullptr;
+    return parameterReads::exists (audioProcessor.apvts, parameterId);
 }
 
 bool FerrovaneAudioProcessorEditor::isStereoOutput() const
 {
-    auto* bus = audioProcessor.getBus (false, 0);
-    return bus != nullptr && bus->getNumberOfChannels() > 1;
+    return parameterReads::isStereoOutput (audioProcessor);
 }
 
 double FerrovaneAudioProcessorEditor::nowMs() const
@@ -264,221 +233,21 @@ void FerrovaneAudioProcessorEditor::loadSharedPictures()
     }
 }
 
-void FerrovaneAudioProcessorEditor::fillKnobLooks (bool lofiOn, bool pingpongOn)
-{
-    const auto& images = *sharedImages;
-    smallKnobFilmstrip = images.smallKnobFilmstrip;
-    smallKnobLightImage = images.smallKnobLight;
-    smallKnobImage = images.smallKnobOverlay;
-
-    // Big knobs: the filmstrip with its frames drawn 10 strip pixels lower; without it a
-    // single picture turned with the value.
-    if (images.bigKnobFilmstrip.isValid())
-    {
-        setKnobPicture (bigKnobLook, images.bigKnobFilmstrip, true, { 0.0f, 10.0f });
-        setKnobPicture (bigKnobLookDim, darkened (images.bigKnobFilmstrip), true, { 0.0f, 10.0f });
-    }
-    else
-    {
-        const auto replacement = loadFromBinaryName ("Ferrovane_KnobBig_Light.png");
-        setKnobPicture (bigKnobLook, replacement, false, {});
-        setKnobPicture (bigKnobLookDim, darkened (replacement), false, {});
-    }
-
-    setOverlays (bigKnobLook, images.bigKnobLight, images.bigKnobOverlay);
-    setOverlays (bigKnobLookDim, darkened (images.bigKnobLight), darkened (images.bigKnobOverlay));
-
-    if (smallKnobFilmstrip.isValid())
-    {
-        setKnobPicture (smallKnobLook, smallKnobFilmstrip, true, {});
-        setOverlays (smallKnobLook, smallKnobLightImage, smallKnobImage);
-    }
-    else
-    {
-        setKnobPicture (smallKnobLook, smallKnobImage, false, {});
-    }
-
-    setKnobPicture (linkKnobLook, images.linkKnob, false, {});
-    setOverlays (linkKnobLook, images.linkKnobLight, {});
-
-    applySmallKnobImages (lofiAmtKnobLook, lofiOn);
-    applySmallKnobImages (lrOffsetKnobLook, ! pingpongOn);
-}
-
-void FerrovaneAudioProcessorEditor::applySmallKnobImages (ImageKnobLookAndFeel& look, bool enabled)
-{
-    look.dimmed = ! enabled;
-    setKnobPicture (look, smallKnobFilmstrip, true, {});
-    setOverlays (look, smallKnobLightImage, smallKnobImage);
-}
-
 //==============================================================================
-void FerrovaneAudioProcessorEditor::configureKnobs()
-{
-    struct KnobSetup
-    {
-        SmartKnob& knob;
-        ImageKnobLookAndFeel& look;
-        const char* parameterId;
-        std::optional<double> snapPoint;
-    };
-
-    const KnobSetup knobs[] = {
-        { timeKnob, bigKnobLook, ParamIds::time, std::nullopt },
-        { feedbackKnob, bigKnobLook, ParamIds::feedback, 1.0 },
-        { mixKnob, bigKnobLook, ParamIds::mix, std::nullopt },
-        { stereoKnob, bigKnobLook, ParamIds::stereo, 1.5 },
-        { lpfKnob, smallKnobLook, ParamIds::lpf, 1.0 },
-        { hpfKnob, smallKnobLook, ParamIds::hpf, 0.0 },
-        { lofiAmtKnob, lofiAmtKnobLook, ParamIds::lofiAmt, 0.0 },
-        { lrOffsetKnob, lrOffsetKnobLook, ParamIds::lrOffset, std::nullopt },
-        { outGainKnob, smallKnobLook, ParamIds::outGain, 0.0 },
-    };
-
-    for (const auto& setup : knobs)
-    {
-        auto& knob = setup.knob;
-        knob.setLookAndFeel (&setup.look);
-        knob.setRotaryParameters (rotaryStart, rotaryEnd, true);
-
-        // The attachment replaces this by the parameter's default.
-        double doubleClickValue = 0.0;
-        if (auto* parameter = audioProcessor.apvts.getParameter (setup.parameterId))
-            doubleClickValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        knob.setDoubleClickReturnValue (true, doubleClickValue);
-        knob.setPopupDisplayEnabled (true, true, nullptr, valuePopupHideDelayMs);
-
-        knob.inlineValueForm = typedValueFormFor (setup.parameterId);
-
-        knob.snapPoints.clear();
-        if (setup.snapPoint.has_value())
-            knob.snapPoints.push_back (*setup.snapPoint);
-    }
-
-    timeKnob.setPopupDisplayEnabled (false, false, nullptr, valuePopupHideDelayMs);
-    feedbackKnob.setName ("feedbackKnob");
-    mixKnob.fineDragEnabled = true;
-
-    configureFilterLinkKnob();
-
-    for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &lofiAmtKnob,
-                        &lrOffsetKnob, &outGainKnob, &filterLinkKnob })
-        addAndMakeVisible (*knob);
-}
-
 void FerrovaneAudioProcessorEditor::installKnobCallbacks()
 {
     for (auto* knob : { &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lofiAmtKnob, &lrOffsetKnob, &outGainKnob })
         knob->onDragStart = [this] { closeAllInlineEditors(); };
 
-    stereoKnob.onValueChange = [this] { capStereoKnobWhileDragging(); };
-
-    filterLinkKnob.onDragStart = [this] { linkDragStarted(); };
-    filterLinkKnob.onDragEnd = [this] { linkDragEnded(); };
-    filterLinkKnob.onValueChange = [this] { linkValueChanged(); };
+    stereoControls.attach(); // the stereo knob's cap, before its attachment sets its value
 }
 
-void FerrovaneAudioProcessorEditor::configureSwitches (bool lofiOn)
+void FerrovaneAudioProcessorEditor::closeAllInlineEditors()
 {
-    loadSwitchPictures (pingPongButton, { "Ferrovane_Switch_PingPong_off.png", "Ferrovane_Switch_PingPong_on.png",
-                                          "Ferrovane_Switch_PingPong_pressed.png" });
-    loadSwitchPictures (lofiButton, { "Ferrovane_Switch_LoFi_off.png", "Ferrovane_Switch_LoFi_on.png",
-                                      "Ferrovane_Switch_LoFi_pressed.png" });
+    timeDisplay.endEdit();
 
-    if (! lofiPlusOffImage.isValid())
-        lofiPlusOffImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_OFF.png");
-    if (! lofiPlusOnImage.isValid())
-        lofiPlusOnImage = loadFromBinaryName ("Ferrovane_LoFi_Plus_ON.png");
-    lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
-
-    loadSwitchPictures (xWideButton, { "Ferrovane_Switch_xwide_off.png", "Ferrovane_Switch_xwide_on.png",
-                                       "Ferrovane_Switch_xwide_pressed.png" });
-    loadSwitchPictures (duckButton, { "Ferrovane_Switch_Duck_off.png", "Ferrovane_Switch_Duck_on.png",
-                                      "Ferrovane_Switch_Duck_pressed.png" });
-    loadSwitchPictures (hostModeButton, { "Ferrovane_btn_HOST_off.png", "Ferrovane_btn_HOST_on.png",
-                                          "Ferrovane_btn_HOST_pressed.png" });
-    loadSwitchPictures (msModeButton, { "Ferrovane_btn_ms_off.png", "Ferrovane_btn_ms_on.png",
-                                        "Ferrovane_btn_ms_pressed.png" });
-    loadSwitchPictures (tapButton, { "Ferrovane_btn_TAP_off.png", "Ferrovane_btn_TAP_on.png",
-                                     "Ferrovane_btn_TAP_pressed.png" });
-
-    auto powerOn = loadFromBinaryName ("Ferrovane_Power_ON.png");
-    auto powerPressed = loadFromBinaryName ("Ferrovane_Power_pressed.png");
-    if (! powerPressed.isValid())
-        powerPressed = powerOn;
-    powerButton.setImages (loadFromBinaryName ("Ferrovane_Power_OFF.png"), powerOn, powerPressed);
-
-    powerButton.setClickingTogglesState (true);
-    addAndMakeVisible (powerButton);
-    addAndMakeVisible (inputMeter);
-    addAndMakeVisible (outputMeter);
-
-    for (auto* button : { &pingPongButton, &lofiButton, &xWideButton, &duckButton, &hostModeButton, &msModeButton })
-        button->setClickingTogglesState (true);
-
-    lofiPlusButton.setInterceptsMouseClicks (false, false);
-
-    for (auto* button : { &pingPongButton, &lofiButton, &lofiPlusButton, &xWideButton, &duckButton, &hostModeButton,
-                          &msModeButton, &tapButton })
-        addAndMakeVisible (*button);
-
-    lofiPlusButton.setVisible (false);
-}
-
-void FerrovaneAudioProcessorEditor::createAttachments()
-{
-    auto& tree = audioProcessor.apvts;
-
-    // A parameter missing from the tree gets no attachment.
-    // A control is named for screen readers after its parameter.
-    // Each gesture opens its undo step through the processor (UndoableAttachments.h).
-    auto attachSlider = [this, &tree] (const char* parameterId, juce::Slider& slider) -> std::unique_ptr<SliderAttachment>
-    {
-        auto* parameter = tree.getParameter (parameterId);
-        if (parameter == nullptr)
-            return nullptr;
-        slider.setTitle (parameter->getName (64));
-        return std::make_unique<SliderAttachment> (audioProcessor, *parameter, slider);
-    };
-
-    auto attachButton = [this, &tree] (const char* parameterId, ImageToggleButton& button) -> std::unique_ptr<ButtonAttachment>
-    {
-        auto* parameter = tree.getParameter (parameterId);
-        if (parameter == nullptr)
-            return nullptr;
-        button.setTitle (parameter->getName (64));
-        return std::make_unique<ButtonAttachment> (audioProcessor, *parameter, button);
-    };
-
-    filterLinkKnob.setTitle ("Filter link");
-    hostModeButton.setTitle ("Host tempo sync");
-    msModeButton.setTitle ("Milliseconds");
-    tapButton.setTitle ("Tap tempo");
-
-    timeAttachment = attachSlider (ParamIds::time, timeKnob);
-    feedbackAttachment = attachSlider (ParamIds::feedback, feedbackKnob);
-    mixAttachment = attachSlider (ParamIds::mix, mixKnob);
-    stereoAttachment = attachSlider (ParamIds::stereo, stereoKnob);
-    lpfAttachment = attachSlider (ParamIds::lpf, lpfKnob);
-    hpfAttachment = attachSlider (ParamIds::hpf, hpfKnob);
-    lofiAmtAttachment = attachSlider (ParamIds::lofiAmt, lofiAmtKnob);
-    lrOffsetAttachment = attachSlider (ParamIds::lrOffset, lrOffsetKnob);
-    outGainAttachment = attachSlider (ParamIds::outGain, outGainKnob);
-
-    pingPongAttachment = attachButton (ParamIds::pingpong, pingPongButton);
-    lofiOnAttachment = attachButton (ParamIds::lofiOn, lofiButton);
-    lofiPlusAttachment = attachButton (ParamIds::lofiPlus, lofiPlusButton);
-    xWideAttachment = attachButton (ParamIds::xWide, xWideButton);
-    duckAttachment = attachButton (ParamIds::duck, duckButton);
-    powerAttachment = attachButton (ParamIds::power, powerButton);
-}
-
-void FerrovaneAudioProcessorEditor::installClickHandlers()
-{
-    hostModeButton.onClick = [this] { handleTimeModeButtonClick (0, 0); };
-    msModeButton.onClick = [this] { handleTimeModeButtonClick (1, 1); };
-    tapButton.onClick = [this] { handleTapButtonClick(); };
-    xWideButton.onClick = [this] { handleXWideClick(); };
+    for (auto* knob : windowControls.knobs())
+        knob->closeInlineEditor();
 }
 
 void FerrovaneAudioProcessorEditor::applyInitialPowerState()
@@ -487,7 +256,14 @@ void FerrovaneAudioProcessorEditor::applyInitialPowerState()
     uiLoop.startWithPower (powerOn);
     powerButton.setEnabled (true);
     powerButton.setAlpha (1.0f);
-    applyEnableAndDimRule (powerOn, EnablePass::constructor);
+    enableRule.apply (powerOn, ControlEnableRule::Pass::constructor);
+}
+
+void FerrovaneAudioProcessorEditor::repaintDisplayArea()
+{
+    const auto area = designAreaInWindow (ferrovane::design::display, 5, 5, 7, 7);
+    if (! area.isEmpty())
+        repaint (area);
 }
 
 //==============================================================================
@@ -510,7 +286,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
         gameBackdrop.paint (g, *this, face, [this] (GameBackdrop::Inputs& inputs) { readBackdropInputs (inputs); },
                             paintFace);
         // The badge pulses as it does on the face: its area is painted live over the kept face.
-        if (monoWarningShown)
+        if (stereoControls.isMonoWarningShown())
             gameBackdrop.paintLive (g, FaceWarnings::monoWarningArea (layoutTransform(), warningFont(), getLocalBounds()), paintFace);
     }
     else
@@ -522,7 +298,7 @@ void FerrovaneAudioProcessorEditor::paint (juce::Graphics& g)
 void FerrovaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
     if (isGameModeActive())
-        paintGameLayer (g);
+        gameSeat.paint (g);
 }
 
 FaceLayers::Inputs FerrovaneAudioProcessorEditor::faceInputs() const
@@ -551,7 +327,7 @@ FaceLayers::Inputs FerrovaneAudioProcessorEditor::faceInputs() const
     in.powerRaw = hasPower ? std::optional<float> (getRawValue (ParamIds::power, 1.0f)) : std::nullopt;
     in.gameRunning = isGameModeActive();
     in.unlockCueEndMs = unlockCueEndMs();
-    in.monoWarning = monoWarningShown;
+    in.monoWarning = stereoControls.isMonoWarningShown();
     in.feedbackRaw = feedbackRawValue();
     return in;
 }
@@ -578,7 +354,7 @@ ferrovane::design::LayoutTransform FerrovaneAudioProcessorEditor::layoutTransfor
 
 int FerrovaneAudioProcessorEditor::displayTimeMode() const
 {
-    return uiTimeMode.load();
+    return timeModes.mode();
 }
 
 FaceWarnings::FontSource FerrovaneAudioProcessorEditor::warningFont() const
@@ -612,7 +388,7 @@ void FerrovaneAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
 {
     if (isGameModeActive())
     {
-        gameMouseMove (e);
+        gameSeat.mouseMove (e);
         return;
     }
 
@@ -631,7 +407,7 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (isGameModeActive())
     {
-        gameMouseUp (e);
+        gameSeat.mouseUp (e);
         return;
     }
 
@@ -675,7 +451,7 @@ void FerrovaneAudioProcessorEditor::showGearMenu()
 
 void FerrovaneAudioProcessorEditor::applyFullEnableAndDimRule (bool powerOn)
 {
-    applyEnableAndDimRule (powerOn, EnablePass::full);
+    enableRule.apply (powerOn, ControlEnableRule::Pass::full);
 }
 
 // The preset's name, modified mark and A/B slot change without the window's doing (a knob
@@ -704,54 +480,28 @@ bool FerrovaneAudioProcessorEditor::refreshDisplayText()
 // LoFi amount knob, the LoFi+ coupling and the offset knob follow their switches.
 void FerrovaneAudioProcessorEditor::syncSwitches (bool powerOn)
 {
-    const bool lofiOn = isParameterOn (ParamIds::lofiOn, false);
-
-    if (lofiOn != lastLofiOn)
-    {
-        lastLofiOn = lofiOn;
-        if (! lofiOn)
-            lofiAmtKnob.closeInlineEditor();
-        lofiAmtKnob.setEnabled (lofiOn && powerOn);
-        lofiAmtKnob.inlineEditEnabled = lofiOn && powerOn;
-        lofiAmtKnobLook.dimmed = ! lofiOn;
-        loopRepaints.child (lofiAmtKnob);
-    }
-
-    auto& lofiPlusProperties = lofiPlusButton.getProperties();
-    if (lofiOn != (bool) lofiPlusProperties.getWithDefault (PropKeys::lastLofiPlusOn, false))
-    {
-        lofiPlusProperties.set (PropKeys::lastLofiPlusOn, lofiOn);
-        if (auto* lofiPlus = audioProcessor.apvts.getParameter (ParamIds::lofiPlus))
-            lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
-        lofiPlusButton.setImages (lofiOn ? lofiPlusOnImage : lofiPlusOffImage, lofiPlusOnImage, lofiPlusOnImage);
-        lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);
-        loopRepaints.child (lofiPlusButton);
-        repaintLofiIndicatorArea();
-    }
-
-    const bool pingpongOn = isParameterOn (ParamIds::pingpong, false);
-    if (pingpongOn != lastPingPong)
-    {
-        lastPingPong = pingpongOn;
-        const bool enabled = powerOn && isStereoOutput() && ! pingpongOn;
-        if (! enabled)
-            lrOffsetKnob.closeInlineEditor();
-        lrOffsetKnob.setEnabled (enabled);
-        lrOffsetKnob.inlineEditEnabled = enabled;
-        lrOffsetKnobLook.dimmed = ! enabled;
-        loopRepaints.child (lrOffsetKnob);
-    }
+    switchFollow.sync (powerOn);
 }
 
 bool FerrovaneAudioProcessorEditor::takeStereoSyncRequest()
 {
-    return stereoSyncPending.exchange (false);
+    return stereoControls.takeSyncRequest();
 }
 
 void FerrovaneAudioProcessorEditor::syncStereoControls (bool force)
 {
-    syncMonoOutUiState (false);
-    syncStereoUiFromParams (force);
+    stereoControls.syncMonoOut (false);
+    stereoControls.syncFromParameters (force);
+}
+
+void FerrovaneAudioProcessorEditor::endTapSequenceIfDue (double now, bool powerOff)
+{
+    tapTempo.endSequenceIfDue (now, powerOff);
+}
+
+void FerrovaneAudioProcessorEditor::sendPendingFilterLinkPair()
+{
+    filterLink.sendPendingPair();
 }
 
 juce::Rectangle<int> FerrovaneAudioProcessorEditor::presetBarRepaintArea() const

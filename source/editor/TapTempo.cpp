@@ -1,7 +1,10 @@
-#include "PluginEditor.h"
-#include "processor/ParameterIds.h"
+#include "editor/TapTempo.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/ParameterReads.h"
+#include "editor/TimeModeSwitch.h"
+#include "editor/UndoableAttachments.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,30 +25,44 @@ double average (const juce::Array<double>& values)
 }
 } // namespace
 
-// Turns a series of taps into a delay time in milliseconds: each accepted interval between
-// two taps joins the last three, and their mean sets "time". An interval out of range, or
-// one that strays too far from the mean, starts a new sequence from that tap.
-void FerrovaneAudioProcessorEditor::handleTapButtonClick()
+TapTempo::TapTempo (FerrovaneAudioProcessor& p, ImageToggleButton& button, SmartKnob& knob, TimeModeSwitch& modes,
+                    std::function<double()> clock, Display d)
+    : processor (p),
+      tapButton (button),
+      timeKnob (knob),
+      timeModes (modes),
+      clockMs (std::move (clock)),
+      display (std::move (d))
 {
-    if (audioProcessor.apvts.getParameter (ParamIds::power) != nullptr && ! isParameterOn (ParamIds::power, true))
+}
+
+void TapTempo::attach()
+{
+    tapButton.onClick = [this] { tap(); };
+}
+
+void TapTempo::lightButton()
+{
+    tapButton.showToggleState (true, juce::dontSendNotification);
+    tapButton.repaint();
+}
+
+void TapTempo::tap()
+{
+    if (parameterReads::isPresentAndOff (processor.apvts, ParamIds::power))
         return;
 
-    timeDisplay.endEdit();
+    if (display.closeField != nullptr)
+        display.closeField();
     timeKnob.closeInlineEditor();
 
-    const double now = nowMs();
-
-    auto lightTapButton = [this]
-    {
-        tapButton.showToggleState (true, juce::dontSendNotification);
-        tapButton.repaint();
-    };
+    const double now = clockMs();
 
     if (lastTapMs < 0.0)
     {
         lastTapMs = now;
-        tapIntervals.clearQuick();
-        lightTapButton();
+        intervals.clearQuick();
+        lightButton();
         return;
     }
 
@@ -54,44 +71,44 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
 
     if (interval < shortestIntervalMs || interval > longestIntervalMs)
     {
-        tapIntervals.clearQuick();
-        lightTapButton();
+        intervals.clearQuick();
+        lightButton();
         return;
     }
 
-    if (! tapIntervals.isEmpty())
+    if (! intervals.isEmpty())
     {
-        const double mean = average (tapIntervals);
+        const double mean = average (intervals);
         if (std::abs (interval - mean) > std::max (0.35 * mean, 80.0))
         {
-            tapIntervals.clearQuick();
-            lightTapButton();
+            intervals.clearQuick();
+            lightButton();
             return;
         }
     }
 
-    tapIntervals.add (interval);
-    while (tapIntervals.size() > intervalsAveraged)
-        tapIntervals.remove (0);
+    intervals.add (interval);
+    while (intervals.size() > intervalsAveraged)
+        intervals.remove (0);
 
-    const double mean = average (tapIntervals);
+    const double mean = average (intervals);
 
     // A sequence is one undo step: the first tap that sets a time opens it (with the switch
     // from HOST to ms when it comes from HOST), later taps add to it while no other edit has
     // opened a step in between.
-    if (tapUndoStep == 0 || tapUndoStep != undoStepsOpenedSoFar())
+    if (undoStep == 0 || undoStep != undoStepsOpenedSoFar())
     {
-        openUndoStep (audioProcessor, "TAP DELAY TIME");
-        tapUndoStep = undoStepsOpenedSoFar();
+        openUndoStep (processor, "TAP DELAY TIME");
+        undoStep = undoStepsOpenedSoFar();
     }
 
-    if (uiTimeMode.load() != 1)
-        switchTimeMode (1);
+    if (timeModes.mode() != TimeModeSwitch::msMode)
+        timeModes.switchTo (TimeModeSwitch::msMode);
 
     const float value = juce::jlimit (0.0f, 1.0f,
                                       (float) ((std::clamp (mean, shortestIntervalMs, longestIntervalMs) - 1.0) / 1999.0));
 
-    if (auto* time = audioProcessor.apvts.getParameter (ParamIds::time))
+    if (auto* time = processor.apvts.getParameter (ParamIds::time))
     {
         time->beginChangeGesture();
         time->setValueNotifyingHost (value);
@@ -99,26 +116,19 @@ void FerrovaneAudioProcessorEditor::handleTapButtonClick()
     }
 
     timeKnob.setValue (value, juce::dontSendNotification);
-    timeDisplay.updateText();
-    repaintDisplayArea();
-    lightTapButton();
+    if (display.showNewTime != nullptr)
+        display.showNewTime();
+    lightButton();
 }
 
-void FerrovaneAudioProcessorEditor::endTapSequenceIfDue (double now, bool powerOff)
+void TapTempo::endSequenceIfDue (double now, bool powerOff)
 {
     if (lastTapMs < 0.0 || ! (powerOff || now - lastTapMs > sequenceTimeoutMs))
         return;
 
     lastTapMs = -1.0;
-    tapIntervals.clearQuick();
-    tapUndoStep = 0;
+    intervals.clearQuick();
+    undoStep = 0;
     tapButton.showToggleState (false, juce::dontSendNotification);
     tapButton.repaint();
-}
-
-void FerrovaneAudioProcessorEditor::repaintDisplayArea()
-{
-    const auto area = designAreaInWindow (ferrovane::design::display, 5, 5, 7, 7);
-    if (! area.isEmpty())
-        repaint (area);
 }

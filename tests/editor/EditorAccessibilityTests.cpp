@@ -27,15 +27,15 @@ TEST_F (EditorTest, KnobsAndSwitchesAreNamedAndSwitchesReportAsToggles)
     };
     using Role = juce::AccessibilityRole;
     const Control controls[] {
-        { e.timeKnob, "TIME", Role::slider },           { e.feedbackKnob, "FEEDBACK", Role::slider },
-        { e.mixKnob, "MIX", Role::slider },             { e.stereoKnob, "STEREO", Role::slider },
-        { e.lpfKnob, "LPF", Role::slider },             { e.hpfKnob, "HPF", Role::slider },
-        { e.lofiAmtKnob, "LOFI+ AMT", Role::slider },   { e.lrOffsetKnob, "LR OFFSET", Role::slider },
-        { e.outGainKnob, "OUT GAIN", Role::slider },    { e.filterLinkKnob, "Filter link", Role::slider },
-        { e.powerButton, "POWER", Role::toggleButton }, { e.pingPongButton, "PINGPONG", Role::toggleButton },
-        { e.lofiButton, "LOFI", Role::toggleButton },   { e.xWideButton, "X-WIDE", Role::toggleButton },
-        { e.duckButton, "DUCK", Role::toggleButton },   { e.hostModeButton, "Host tempo sync", Role::toggleButton },
-        { e.msModeButton, "Milliseconds", Role::toggleButton }, { e.tapButton, "Tap tempo", Role::button },
+        { inside (e).timeKnob(), "TIME", Role::slider },           { inside (e).feedbackKnob(), "FEEDBACK", Role::slider },
+        { inside (e).mixKnob(), "MIX", Role::slider },             { inside (e).stereoKnob(), "STEREO", Role::slider },
+        { inside (e).lpfKnob(), "LPF", Role::slider },             { inside (e).hpfKnob(), "HPF", Role::slider },
+        { inside (e).lofiAmtKnob(), "LOFI+ AMT", Role::slider },   { inside (e).lrOffsetKnob(), "LR OFFSET", Role::slider },
+        { inside (e).outGainKnob(), "OUT GAIN", Role::slider },    { inside (e).filterLinkKnob(), "Filter link", Role::slider },
+        { inside (e).powerButton(), "POWER", Role::toggleButton }, { inside (e).pingPongButton(), "PINGPONG", Role::toggleButton },
+        { inside (e).lofiButton(), "LOFI", Role::toggleButton },   { inside (e).xWideButton(), "X-WIDE", Role::toggleButton },
+        { inside (e).duckButton(), "DUCK", Role::toggleButton },   { inside (e).hostModeButton(), "Host tempo sync", Role::toggleButton },
+        { inside (e).msModeButton(), "Milliseconds", Role::toggleButton }, { inside (e).tapButton(), "Tap tempo", Role::button },
     };
 
     for (const auto& c : controls)
@@ -48,14 +48,14 @@ TEST_F (EditorTest, KnobsAndSwitchesAreNamedAndSwitchesReportAsToggles)
 
     // A toggle's state follows its switch, and toggling it through the screen reader's
     // action sets the parameter.
-    auto* power = e.powerButton.getAccessibilityHandler();
+    auto* power = inside (e).powerButton().getAccessibilityHandler();
     EXPECT_TRUE (power->getCurrentState().isCheckable());
     EXPECT_TRUE (power->getCurrentState().isChecked());
     ASSERT_NE (power->getActions().invoke (juce::AccessibilityActionType::toggle), false);
     widgettest::pumpMessages (50); // a button's click arrives as a posted message
     EXPECT_FALSE (isOn ("power"));
     EXPECT_FALSE (power->getCurrentState().isChecked());
-    EXPECT_FALSE (e.tapButton.getAccessibilityHandler()->getCurrentState().isCheckable());
+    EXPECT_FALSE (inside (e).tapButton().getAccessibilityHandler()->getCurrentState().isCheckable());
 }
 
 TEST_F (EditorTest, MetersAreNamedAndReadTheirLevel)
@@ -67,7 +67,7 @@ TEST_F (EditorTest, MetersAreNamedAndReadTheirLevel)
         MiniLedMeter& meter;
         const char* title;
     };
-    for (const auto& c : { Case { e.inputMeter, "Input level" }, Case { e.outputMeter, "Output level" } })
+    for (const auto& c : { Case { inside (e).inputMeter(), "Input level" }, Case { inside (e).outputMeter(), "Output level" } })
     {
         auto* handler = c.meter.getAccessibilityHandler();
         ASSERT_NE (handler, nullptr);

@@ -26,15 +26,15 @@ TEST_F (EditorTest, KnobsFollowTheirParametersBothWays)
     };
 
     const Case cases[] = {
-        { "time", e.timeKnob, 0.25f, 0.75f },
-        { "feedback", e.feedbackKnob, 0.8f, 1.05f },
-        { "mix", e.mixKnob, 0.3f, 0.9f },
-        { "stereo", e.stereoKnob, 1.2f, 0.4f },
-        { "lpf", e.lpfKnob, 0.6f, 0.85f },
-        { "hpf", e.hpfKnob, 0.2f, 0.35f },
-        { "lofiAmt", e.lofiAmtKnob, 0.4f, 0.7f },
-        { "lrOffset", e.lrOffsetKnob, -10.0f, 25.5f },
-        { "outGain", e.outGainKnob, 6.0f, -12.5f },
+        { "time", inside (e).timeKnob(), 0.25f, 0.75f },
+        { "feedback", inside (e).feedbackKnob(), 0.8f, 1.05f },
+        { "mix", inside (e).mixKnob(), 0.3f, 0.9f },
+        { "stereo", inside (e).stereoKnob(), 1.2f, 0.4f },
+        { "lpf", inside (e).lpfKnob(), 0.6f, 0.85f },
+        { "hpf", inside (e).hpfKnob(), 0.2f, 0.35f },
+        { "lofiAmt", inside (e).lofiAmtKnob(), 0.4f, 0.7f },
+        { "lrOffset", inside (e).lrOffsetKnob(), -10.0f, 25.5f },
+        { "outGain", inside (e).outGainKnob(), 6.0f, -12.5f },
     };
 
     for (const auto& c : cases)
@@ -52,8 +52,8 @@ TEST_F (EditorTest, KnobsFollowTheirParametersBothWays)
     }
 
     // The link knob belongs to no parameter.
-    EXPECT_EQ (e.filterLinkKnob.getValue(), 0.5);
-    EXPECT_EQ (e.filterLinkKnob.getDoubleClickReturnValue(), 0.5);
+    EXPECT_EQ (inside (e).filterLinkKnob().getValue(), 0.5);
+    EXPECT_EQ (inside (e).filterLinkKnob().getDoubleClickReturnValue(), 0.5);
 }
 
 TEST_F (EditorTest, SwitchesFollowTheirParametersBothWays)
@@ -67,11 +67,11 @@ TEST_F (EditorTest, SwitchesFollowTheirParametersBothWays)
     };
 
     const Case cases[] = {
-        { "pingpong", e.pingPongButton },
-        { "lofiOn", e.lofiButton },
-        { "xWide", e.xWideButton },
-        { "duck", e.duckButton },
-        { "power", e.powerButton },
+        { "pingpong", inside (e).pingPongButton() },
+        { "lofiOn", inside (e).lofiButton() },
+        { "xWide", inside (e).xWideButton() },
+        { "duck", inside (e).duckButton() },
+        { "power", inside (e).powerButton() },
     };
 
     for (const auto& c : cases)
@@ -92,20 +92,20 @@ TEST_F (EditorTest, SwitchesFollowTheirParametersBothWays)
 
     // The hidden LoFi+ switch mirrors its parameter but takes no clicks.
     setPlain ("lofiPlus", 1.0f);
-    EXPECT_TRUE (e.lofiPlusButton.getToggleState());
-    EXPECT_FALSE (e.lofiPlusButton.isVisible());
+    EXPECT_TRUE (inside (e).lofiPlusButton().getToggleState());
+    EXPECT_FALSE (inside (e).lofiPlusButton().isVisible());
     // (The UI loop's first tick lets every child but the power switch take clicks again, so
     // what keeps the switch out of reach is that it is never shown.)
-    EXPECT_NE (e.getComponentAt (e.lofiPlusButton.getBounds().getCentre()), &e.lofiPlusButton);
-    EXPECT_FALSE (e.tapButton.getClickingTogglesState());
+    EXPECT_NE (e.getComponentAt (inside (e).lofiPlusButton().getBounds().getCentre()), &inside (e).lofiPlusButton());
+    EXPECT_FALSE (inside (e).tapButton().getClickingTogglesState());
 }
 
 TEST_F (EditorTest, KnobSettingsOfTheFace)
 {
     auto& e = openEditor();
 
-    for (auto* knob : { &e.timeKnob, &e.feedbackKnob, &e.mixKnob, &e.stereoKnob, &e.lpfKnob, &e.hpfKnob,
-                        &e.lofiAmtKnob, &e.lrOffsetKnob, &e.outGainKnob })
+    for (auto* knob : { &inside (e).timeKnob(), &inside (e).feedbackKnob(), &inside (e).mixKnob(), &inside (e).stereoKnob(), &inside (e).lpfKnob(), &inside (e).hpfKnob(),
+                        &inside (e).lofiAmtKnob(), &inside (e).lrOffsetKnob(), &inside (e).outGainKnob() })
     {
         const auto rotary = knob->getRotaryParameters();
         EXPECT_FLOAT_EQ (rotary.startAngleRadians, juce::MathConstants<float>::pi * 1.2f);
@@ -114,17 +114,17 @@ TEST_F (EditorTest, KnobSettingsOfTheFace)
         EXPECT_TRUE (knob->isVisible());
     }
 
-    EXPECT_EQ (e.feedbackKnob.snapPoints, std::vector<double> { 1.0 });
-    EXPECT_EQ (e.stereoKnob.snapPoints, std::vector<double> { 1.5 });
-    EXPECT_EQ (e.hpfKnob.snapPoints, std::vector<double> { 0.0 });
-    EXPECT_TRUE (e.timeKnob.snapPoints.empty());
-    EXPECT_TRUE (e.mixKnob.fineDragEnabled);
-    EXPECT_FALSE (e.feedbackKnob.fineDragEnabled);
-    EXPECT_EQ (e.feedbackKnob.getName(), "feedbackKnob");
-    EXPECT_EQ (&e.stereoKnob.getLookAndFeel(), &e.bigKnobLook);
-    EXPECT_EQ (&e.outGainKnob.getLookAndFeel(), &e.smallKnobLook);
+    EXPECT_EQ (inside (e).feedbackKnob().snapPoints, std::vector<double> { 1.0 });
+    EXPECT_EQ (inside (e).stereoKnob().snapPoints, std::vector<double> { 1.5 });
+    EXPECT_EQ (inside (e).hpfKnob().snapPoints, std::vector<double> { 0.0 });
+    EXPECT_TRUE (inside (e).timeKnob().snapPoints.empty());
+    EXPECT_TRUE (inside (e).mixKnob().fineDragEnabled);
+    EXPECT_FALSE (inside (e).feedbackKnob().fineDragEnabled);
+    EXPECT_EQ (inside (e).feedbackKnob().getName(), "feedbackKnob");
+    EXPECT_EQ (&inside (e).stereoKnob().getLookAndFeel(), &inside (e).bigKnobLook());
+    EXPECT_EQ (&inside (e).outGainKnob().getLookAndFeel(), &inside (e).smallKnobLook());
 
-    auto& link = e.filterLinkKnob;
+    auto& link = inside (e).filterLinkKnob();
     EXPECT_FALSE (link.getRotaryParameters().stopAtEnd);
     EXPECT_FLOAT_EQ (link.getRotaryParameters().endAngleRadians, juce::MathConstants<float>::twoPi);
     EXPECT_EQ (link.getMouseDragSensitivity(), 300);
@@ -155,8 +155,8 @@ TEST_F (EditorTest, OpeningWithLoFiOnSetsLoFiPlusSilentlyThenSendsIt)
     // The UI loop's first switch-sync pass (fourth tick) sends it as an ordinary change.
     ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (raw ("lofiPlus"), 1.0f); }));
     EXPECT_TRUE (processor->presets().isModified());
-    EXPECT_TRUE (e.lofiPlusButton.getToggleState());
-    EXPECT_TRUE (e.lofiAmtKnob.isEnabled());
+    EXPECT_TRUE (inside (e).lofiPlusButton().getToggleState());
+    EXPECT_TRUE (inside (e).lofiAmtKnob().isEnabled());
 }
 
 TEST_F (EditorTest, OpeningWithLoFiOffSendsNothingUntilLoFiIsSwitchedOn)
@@ -166,18 +166,18 @@ TEST_F (EditorTest, OpeningWithLoFiOffSendsNothingUntilLoFiIsSwitchedOn)
 
     auto& e = openEditor();
     EXPECT_EQ (parameter (*processor, "lofiPlus").getValue(), 0.0f);
-    EXPECT_FALSE (e.lofiAmtKnob.isEnabled());
-    EXPECT_FALSE (e.lofiAmtKnob.inlineEditEnabled);
-    EXPECT_TRUE (e.lofiAmtKnobLook.dimmed);
+    EXPECT_FALSE (inside (e).lofiAmtKnob().isEnabled());
+    EXPECT_FALSE (inside (e).lofiAmtKnob().inlineEditEnabled);
+    EXPECT_TRUE (inside (e).lofiAmtKnobLook().dimmed);
 
     pumpTicks (6);
     EXPECT_EQ (raw ("lofiPlus"), 1.0f);
     EXPECT_FALSE (processor->presets().isModified());
 
     setPlain ("lofiOn", 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.lofiAmtKnob.isEnabled(); }));
-    EXPECT_FALSE (e.lofiAmtKnobLook.dimmed);
-    EXPECT_TRUE (e.lofiAmtKnob.inlineEditEnabled);
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).lofiAmtKnob().isEnabled(); }));
+    EXPECT_FALSE (inside (e).lofiAmtKnobLook().dimmed);
+    EXPECT_TRUE (inside (e).lofiAmtKnob().inlineEditEnabled);
     EXPECT_EQ (raw ("lofiPlus"), 1.0f);
 }
 
@@ -189,12 +189,12 @@ TEST_F (EditorTest, WithoutXWideTheStereoWidthStopsAt150Percent)
 
     // Opening caps a preset's 1.8 at once, with host notification.
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
-    EXPECT_DOUBLE_EQ (e.stereoKnob.getValue(), 1.5);
-    EXPECT_FALSE (e.monoWarningShown);
+    EXPECT_DOUBLE_EQ (inside (e).stereoKnob().getValue(), 1.5);
+    EXPECT_FALSE (inside (e).monoWarningShown());
 
     // Turning the knob (or typing) beyond 1.5 keeps knob and parameter at 1.5.
-    e.stereoKnob.setValue (1.9, juce::sendNotificationSync);
-    EXPECT_DOUBLE_EQ (e.stereoKnob.getValue(), 1.5);
+    inside (e).stereoKnob().setValue (1.9, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (inside (e).stereoKnob().getValue(), 1.5);
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
 
     // A host sending 1.8 is capped within a stereo-sync pass.
@@ -208,14 +208,14 @@ TEST_F (EditorTest, XWideAllowsWiderStereoAndSwitchingItOffCapsAtOnce)
     setPlain ("stereo", 1.8f);
     auto& e = openEditor();
 
-    EXPECT_NEAR (e.stereoKnob.getValue(), 1.8, 1.0e-6);
-    EXPECT_TRUE (e.monoWarningShown);
+    EXPECT_NEAR (inside (e).stereoKnob().getValue(), 1.8, 1.0e-6);
+    EXPECT_TRUE (inside (e).monoWarningShown());
 
-    e.xWideButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.monoWarningShown; }, 200));
+    inside (e).xWideButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).monoWarningShown(); }, 200));
     EXPECT_FALSE (isOn ("xWide"));
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
-    EXPECT_DOUBLE_EQ (e.stereoKnob.getValue(), 1.5);
+    EXPECT_DOUBLE_EQ (inside (e).stereoKnob().getValue(), 1.5);
 }
 
 //==============================================================================
@@ -226,11 +226,11 @@ TEST_F (EditorTest, OpenWindowsShareOneDecodedPictureSet)
     std::unique_ptr<juce::AudioProcessorEditor> second (other->createEditor());
     auto& secondEditor = dynamic_cast<FerrovaneAudioProcessorEditor&> (*second);
 
-    EXPECT_EQ (first.sharedImages, secondEditor.sharedImages);
-    EXPECT_TRUE (first.backgroundImage.isValid());
-    EXPECT_EQ (first.backgroundImage.getPixelData(), secondEditor.backgroundImage.getPixelData());
+    EXPECT_EQ (inside (first).sharedImages(), inside (secondEditor).sharedImages());
+    EXPECT_TRUE (inside (first).backgroundImage().isValid());
+    EXPECT_EQ (inside (first).backgroundImage().getPixelData(), inside (secondEditor).backgroundImage().getPixelData());
 
-    std::weak_ptr<SharedEditorImages> set = first.sharedImages;
+    std::weak_ptr<SharedEditorImages> set = inside (first).sharedImages();
     closeEditor();
     EXPECT_FALSE (set.expired()) << "the other window keeps the pictures";
     second.reset();

@@ -49,43 +49,43 @@ TEST_P (EnableRuleTest, ControlsFollowTheRuleWhenTheWindowOpens)
     const bool stereoUsable = c.power && c.stereoOut;
     const bool offsetUsable = stereoUsable && ! c.pingpong;
 
-    expectControl (e.powerButton, "power", true, 1.0f);
-    expectControl (e.hostModeButton, "HOST", true, a);
-    expectControl (e.msModeButton, "ms", true, a);
+    expectControl (inside (e).powerButton(), "power", true, 1.0f);
+    expectControl (inside (e).hostModeButton(), "HOST", true, a);
+    expectControl (inside (e).msModeButton(), "ms", true, a);
 
     const std::pair<const juce::Component*, const char*> followPower[] = {
-        { &e.timeKnob, "time" },       { &e.feedbackKnob, "feedback" }, { &e.mixKnob, "mix" },
-        { &e.lpfKnob, "lpf" },         { &e.hpfKnob, "hpf" },           { &e.outGainKnob, "outGain" },
-        { &e.filterLinkKnob, "link" }, { &e.lofiButton, "LoFi" },       { &e.lofiPlusButton, "LoFi+" },
-        { &e.duckButton, "duck" },     { &e.tapButton, "TAP" },
+        { &inside (e).timeKnob(), "time" },       { &inside (e).feedbackKnob(), "feedback" }, { &inside (e).mixKnob(), "mix" },
+        { &inside (e).lpfKnob(), "lpf" },         { &inside (e).hpfKnob(), "hpf" },           { &inside (e).outGainKnob(), "outGain" },
+        { &inside (e).filterLinkKnob(), "link" }, { &inside (e).lofiButton(), "LoFi" },       { &inside (e).lofiPlusButton(), "LoFi+" },
+        { &inside (e).duckButton(), "duck" },     { &inside (e).tapButton(), "TAP" },
     };
     for (const auto& [control, name] : followPower)
         expectControl (*control, name, c.power, a);
 
-    expectControl (e.stereoKnob, "stereo", stereoUsable, a);
-    EXPECT_EQ (e.stereoKnob.inlineEditEnabled, stereoUsable);
-    EXPECT_EQ (&e.stereoKnob.getLookAndFeel(), c.stereoOut ? &e.bigKnobLook : &e.bigKnobLookDim);
-    expectControl (e.pingPongButton, "ping-pong", stereoUsable, a);
-    expectControl (e.xWideButton, "X-Wide", stereoUsable, a);
+    expectControl (inside (e).stereoKnob(), "stereo", stereoUsable, a);
+    EXPECT_EQ (inside (e).stereoKnob().inlineEditEnabled, stereoUsable);
+    EXPECT_EQ (&inside (e).stereoKnob().getLookAndFeel(), c.stereoOut ? &inside (e).bigKnobLook() : &inside (e).bigKnobLookDim());
+    expectControl (inside (e).pingPongButton(), "ping-pong", stereoUsable, a);
+    expectControl (inside (e).xWideButton(), "X-Wide", stereoUsable, a);
 
-    expectControl (e.lofiAmtKnob, "lofiAmt", c.power && c.lofi, a);
-    EXPECT_EQ (e.lofiAmtKnob.inlineEditEnabled, c.power && c.lofi);
-    EXPECT_EQ (e.lofiAmtKnobLook.dimmed, ! c.lofi);
+    expectControl (inside (e).lofiAmtKnob(), "lofiAmt", c.power && c.lofi, a);
+    EXPECT_EQ (inside (e).lofiAmtKnob().inlineEditEnabled, c.power && c.lofi);
+    EXPECT_EQ (inside (e).lofiAmtKnobLook().dimmed, ! c.lofi);
 
-    expectControl (e.lrOffsetKnob, "lrOffset", offsetUsable, a);
-    EXPECT_EQ (e.lrOffsetKnob.inlineEditEnabled, offsetUsable);
-    EXPECT_EQ (e.lrOffsetKnobLook.dimmed, ! (c.stereoOut && ! c.pingpong));
+    expectControl (inside (e).lrOffsetKnob(), "lrOffset", offsetUsable, a);
+    EXPECT_EQ (inside (e).lrOffsetKnob().inlineEditEnabled, offsetUsable);
+    EXPECT_EQ (inside (e).lrOffsetKnobLook().dimmed, ! (c.stereoOut && ! c.pingpong));
 
     EXPECT_EQ (inside (e).uiLoop().seen().powerOn, c.power);
 
     // The window opens with the meters at full strength; the UI loop's first tick applies
     // the whole rule, meters included.
-    expectControl (e.inputMeter, "IN", true, 1.0f);
+    expectControl (inside (e).inputMeter(), "IN", true, 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return inside (e).uiLoop().seen().enablePassApplied; }));
-    expectControl (e.inputMeter, "IN", c.power, a);
-    expectControl (e.outputMeter, "OUT", c.power, a);
-    expectControl (e.lofiAmtKnob, "lofiAmt after the first tick", c.power && c.lofi, a);
-    expectControl (e.lrOffsetKnob, "lrOffset after the first tick", offsetUsable, a);
+    expectControl (inside (e).inputMeter(), "IN", c.power, a);
+    expectControl (inside (e).outputMeter(), "OUT", c.power, a);
+    expectControl (inside (e).lofiAmtKnob(), "lofiAmt after the first tick", c.power && c.lofi, a);
+    expectControl (inside (e).lrOffsetKnob(), "lrOffset after the first tick", offsetUsable, a);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllConditions, EnableRuleTest,
@@ -101,45 +101,45 @@ TEST_F (EditorTest, OutputLayoutAndPowerChangesWhileTheWindowIsOpen)
 {
     setPlain ("pingpong", 0.0f);
     auto& e = openEditor();
-    ASSERT_TRUE (e.stereoKnob.isEnabled());
+    ASSERT_TRUE (inside (e).stereoKnob().isEnabled());
 
     // The output becomes mono: the stereo controls go dark and disabled within a sync pass.
     ASSERT_TRUE (processor_test::useLayout (*processor, 1, 1));
-    ASSERT_TRUE (pumpUntil ([&] { return e.lastMonoOut; }));
-    EXPECT_EQ (&e.stereoKnob.getLookAndFeel(), &e.bigKnobLookDim);
-    EXPECT_FALSE (e.stereoKnob.isEnabled());
-    EXPECT_FALSE (e.pingPongButton.isEnabled());
-    EXPECT_FALSE (e.xWideButton.isEnabled());
-    EXPECT_FALSE (e.lrOffsetKnob.isEnabled());
-    EXPECT_TRUE (e.lrOffsetKnobLook.dimmed);
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).lastMonoOut(); }));
+    EXPECT_EQ (&inside (e).stereoKnob().getLookAndFeel(), &inside (e).bigKnobLookDim());
+    EXPECT_FALSE (inside (e).stereoKnob().isEnabled());
+    EXPECT_FALSE (inside (e).pingPongButton().isEnabled());
+    EXPECT_FALSE (inside (e).xWideButton().isEnabled());
+    EXPECT_FALSE (inside (e).lrOffsetKnob().isEnabled());
+    EXPECT_TRUE (inside (e).lrOffsetKnobLook().dimmed);
 
     // Power off dims everything but the power switch.
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.timeKnob.getAlpha() < 0.5f; }));
-    EXPECT_FALSE (e.timeKnob.isEnabled());
-    EXPECT_NEAR (e.inputMeter.getAlpha(), dimmedAlpha, 0.003f);
-    EXPECT_EQ (e.powerButton.getAlpha(), 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeKnob().getAlpha() < 0.5f; }));
+    EXPECT_FALSE (inside (e).timeKnob().isEnabled());
+    EXPECT_NEAR (inside (e).inputMeter().getAlpha(), dimmedAlpha, 0.003f);
+    EXPECT_EQ (inside (e).powerButton().getAlpha(), 1.0f);
 
     // Stereo again while the power is off: the looks change, nothing becomes usable.
     ASSERT_TRUE (processor_test::useLayout (*processor, 2, 2));
-    ASSERT_TRUE (pumpUntil ([&] { return &e.stereoKnob.getLookAndFeel() == &e.bigKnobLook; }));
-    EXPECT_FALSE (e.stereoKnob.isEnabled());
-    EXPECT_FALSE (e.pingPongButton.isEnabled());
-    EXPECT_FALSE (e.lrOffsetKnob.isEnabled());
-    EXPECT_FALSE (e.lrOffsetKnobLook.dimmed);
+    ASSERT_TRUE (pumpUntil ([&] { return &inside (e).stereoKnob().getLookAndFeel() == &inside (e).bigKnobLook(); }));
+    EXPECT_FALSE (inside (e).stereoKnob().isEnabled());
+    EXPECT_FALSE (inside (e).pingPongButton().isEnabled());
+    EXPECT_FALSE (inside (e).lrOffsetKnob().isEnabled());
+    EXPECT_FALSE (inside (e).lrOffsetKnobLook().dimmed);
 
     // Power on: usable again, full strength.
     setPlain ("power", 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (e.timeKnob.getAlpha(), 1.0f); }));
-    EXPECT_TRUE (e.stereoKnob.isEnabled());
-    EXPECT_TRUE (e.pingPongButton.isEnabled());
-    EXPECT_TRUE (e.lrOffsetKnob.isEnabled());
-    EXPECT_TRUE (e.inputMeter.isEnabled());
+    ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (inside (e).timeKnob().getAlpha(), 1.0f); }));
+    EXPECT_TRUE (inside (e).stereoKnob().isEnabled());
+    EXPECT_TRUE (inside (e).pingPongButton().isEnabled());
+    EXPECT_TRUE (inside (e).lrOffsetKnob().isEnabled());
+    EXPECT_TRUE (inside (e).inputMeter().isEnabled());
 
     // Ping-pong on takes the offset knob away.
     setPlain ("pingpong", 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.lrOffsetKnob.isEnabled(); }));
-    EXPECT_TRUE (e.lrOffsetKnobLook.dimmed);
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).lrOffsetKnob().isEnabled(); }));
+    EXPECT_TRUE (inside (e).lrOffsetKnobLook().dimmed);
 }
 
 TEST_F (EditorTest, PowerOffAndKnobDragsCloseTypedEntries)
@@ -149,28 +149,28 @@ TEST_F (EditorTest, PowerOffAndKnobDragsCloseTypedEntries)
     pumpTicks (2);
 
     // A drag on any knob closes an open entry on another one.
-    e.feedbackKnob.beginInlineEdit();
-    ASSERT_TRUE (e.feedbackKnob.isInlineEditorOpen());
-    widgettest::MouseDriver link (e.filterLinkKnob);
+    inside (e).feedbackKnob().beginInlineEdit();
+    ASSERT_TRUE (inside (e).feedbackKnob().isInlineEditorOpen());
+    widgettest::MouseDriver link (inside (e).filterLinkKnob());
     link.down ({ 29.0f, 29.0f });
     link.dragTo ({ 29.0f, 20.0f });
     link.up();
-    EXPECT_FALSE (e.feedbackKnob.isInlineEditorOpen());
+    EXPECT_FALSE (inside (e).feedbackKnob().isInlineEditorOpen());
 
-    for (auto* knob : { &e.mixKnob, &e.outGainKnob })
+    for (auto* knob : { &inside (e).mixKnob(), &inside (e).outGainKnob() })
     {
         knob->beginInlineEdit();
         ASSERT_TRUE (knob->isInlineEditorOpen());
     }
-    e.timeKnob.onDragStart();
-    EXPECT_FALSE (e.mixKnob.isInlineEditorOpen());
-    EXPECT_FALSE (e.outGainKnob.isInlineEditorOpen());
+    inside (e).timeKnob().onDragStart();
+    EXPECT_FALSE (inside (e).mixKnob().isInlineEditorOpen());
+    EXPECT_FALSE (inside (e).outGainKnob().isInlineEditorOpen());
 
     // Power off closes every entry.
-    e.stereoKnob.beginInlineEdit();
-    ASSERT_TRUE (e.stereoKnob.isInlineEditorOpen());
+    inside (e).stereoKnob().beginInlineEdit();
+    ASSERT_TRUE (inside (e).stereoKnob().isInlineEditorOpen());
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.stereoKnob.isInlineEditorOpen(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).stereoKnob().isInlineEditorOpen(); }));
 }
 
 TEST_F (EditorTest, TheDisplayFieldClosesOnTapPowerOffAndKnobDrags)
@@ -185,12 +185,12 @@ TEST_F (EditorTest, TheDisplayFieldClosesOnTapPowerOffAndKnobDrags)
     };
 
     openField();
-    e.hpfKnob.onDragStart();
+    inside (e).hpfKnob().onDragStart();
     EXPECT_EQ (inside (e).displayField(), nullptr);
-    e.hpfKnob.onDragEnd();
+    inside (e).hpfKnob().onDragEnd();
 
     openField();
-    e.tapButton.triggerClick();
+    inside (e).tapButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
 
     openField();

@@ -9,9 +9,9 @@ namespace
 {
 constexpr float pixelsPerTurn = 300.0f;
 
-bool hasPending (const FerrovaneAudioProcessorEditor& e)
+bool hasPending (FerrovaneAudioProcessorEditor& e)
 {
-    return (bool) e.filterLinkKnob.getProperties().getWithDefault ("mga_linkHasPending", false);
+    return inside (e).linkPairWaiting();
 }
 } // namespace
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        link = std::make_unique<widgettest::MouseDriver> (openEditor().filterLinkKnob);
+        link = std::make_unique<widgettest::MouseDriver> (inside (openEditor()).filterLinkKnob());
     }
 
     // One drag: each entry is a move of the knob (fraction of a turn, upward positive).
@@ -75,11 +75,11 @@ TEST_F (FilterLinkTest, DragsMoveTheBandAndKeepItsWidth)
         SCOPED_TRACE (c.name);
         setPlain ("hpf", c.hpf);
         setPlain ("lpf", c.lpf);
-        editor->filterLinkKnob.setValue (c.knobStart, juce::dontSendNotification);
+        inside (*editor).filterLinkKnob().setValue (c.knobStart, juce::dontSendNotification);
 
         drag (c.moves);
-        EXPECT_NEAR (editor->hpfKnob.getValue(), c.expectedHpf, 1.0e-5) << "the knobs follow at once";
-        EXPECT_NEAR (editor->lpfKnob.getValue(), c.expectedLpf, 1.0e-5);
+        EXPECT_NEAR (inside (*editor).hpfKnob().getValue(), c.expectedHpf, 1.0e-5) << "the knobs follow at once";
+        EXPECT_NEAR (inside (*editor).lpfKnob().getValue(), c.expectedLpf, 1.0e-5);
 
         waitForParameters();
         pumpTicks (1);
@@ -108,13 +108,13 @@ TEST_F (FilterLinkTest, AHeldFilterKnobIsNotMovedByTheLink)
     setPlain ("hpf", 0.2f);
     setPlain ("lpf", 0.7f);
 
-    editor->hpfKnob.onDragStart();
+    inside (*editor).hpfKnob().onDragStart();
     drag ({ 0.05f });
-    EXPECT_FLOAT_EQ ((float) editor->hpfKnob.getValue(), 0.2f);
-    EXPECT_NEAR (editor->lpfKnob.getValue(), 0.73f, 1.0e-5);
-    EXPECT_NEAR ((double) editor->filterLinkKnob.getProperties()["mga_linkPendingH"], 0.23, 1.0e-5);
-    editor->hpfKnob.onDragEnd();
-    EXPECT_FALSE ((bool) editor->hpfKnob.getProperties()["mga_hpfDragging"]);
+    EXPECT_FLOAT_EQ ((float) inside (*editor).hpfKnob().getValue(), 0.2f);
+    EXPECT_NEAR (inside (*editor).lpfKnob().getValue(), 0.73f, 1.0e-5);
+    EXPECT_NEAR (inside (*editor).linkPendingHpf(), 0.23, 1.0e-5);
+    inside (*editor).hpfKnob().onDragEnd();
+    EXPECT_FALSE (inside (*editor).hpfKnobHeld());
 }
 
 TEST_F (FilterLinkTest, OneUndoRevertsAWholeDrag)
@@ -155,13 +155,13 @@ TEST_F (FilterLinkTest, ANewDragSendsThePairTheLastOneLeftPending)
     waitForParameters();
     EXPECT_NEAR (raw ("hpf"), 0.26f, 1.0e-5);
     EXPECT_NEAR (raw ("lpf"), 0.76f, 1.0e-5);
-    EXPECT_NEAR (editor->hpfKnob.getValue(), 0.26f, 1.0e-5);
+    EXPECT_NEAR (inside (*editor).hpfKnob().getValue(), 0.26f, 1.0e-5);
 }
 
 TEST_F (FilterLinkTest, ValueChangesOutsideADragDoNothing)
 {
     setPlain ("hpf", 0.2f);
-    editor->filterLinkKnob.setValue (0.9, juce::sendNotificationSync);
+    inside (*editor).filterLinkKnob().setValue (0.9, juce::sendNotificationSync);
     EXPECT_FALSE (hasPending (*editor));
-    EXPECT_FLOAT_EQ ((float) editor->hpfKnob.getValue(), 0.2f);
+    EXPECT_FLOAT_EQ ((float) inside (*editor).hpfKnob().getValue(), 0.2f);
 }

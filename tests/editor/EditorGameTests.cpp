@@ -131,7 +131,7 @@ TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
     ASSERT_TRUE (inside (e).game().isRunning());
 
     // The output gain knob, bottom right, where the title screen draws nothing.
-    const auto gain = e.outGainKnob.getBounds();
+    const auto gain = inside (e).outGainKnob().getBounds();
     auto regionDifference = [&] (const juce::Image& a, const juce::Image& b)
     {
         return widgettest::largestChannelDifference (a.getClippedImage (gain), b.getClippedImage (gain));
@@ -139,8 +139,8 @@ TEST_F (EditorTest, TheFaceUnderTheRunningGameIsTheFaceAndFollowsTheHost)
 
     const auto title = widgettest::snapshot (e);
     EXPECT_LE (regionDifference (title, face), 1) << "the dimmed knob under the veil looks as it did";
-    EXPECT_FALSE (e.outGainKnob.isVisible()) << "painted with the face, not by itself";
-    EXPECT_TRUE (e.powerButton.isVisible()) << "the power switch stays a live control";
+    EXPECT_FALSE (inside (e).outGainKnob().isVisible()) << "painted with the face, not by itself";
+    EXPECT_TRUE (inside (e).powerButton().isVisible()) << "the power switch stays a live control";
 
     // The host turns the gain while the game runs.
     setPlain ("outGain", 6.0f);
@@ -208,7 +208,7 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
     ASSERT_TRUE (inside (e).game().isRunning());
     // From here the test drives the loop (the message loop is not run), on its own clock.
     double now = juce::Time::getMillisecondCounterHiRes();
-    e.highResolutionMsClock = [&now] { return now; };
+    inside (e).highResolutionMsClock() = [&now] { return now; };
 
     juce::RectangleList<int> asked;
     inside (e).onLoopRepaint() = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
@@ -312,7 +312,7 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     setPlain ("xWide", 1.0f);
     setPlain ("stereo", 1.8f);
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.monoWarningShown; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).monoWarningShown(); }));
     pressUnlockOrder (e);
     ASSERT_TRUE (pumpUntil ([&] { return inside (e).game().isRunning(); }));
     pumpTicks (2); // the face is kept from the tick after the game starts
@@ -322,7 +322,7 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     PeerBuffer shown;
     shown.paintWhole (e);
 
-    const auto rings = e.overloadRingsLayer.getBounds();
+    const auto rings = inside (e).overloadRingsLayer().getBounds();
     const auto badge = FaceWarnings::monoWarningArea (inside (e).layoutTransform(), inside (e).warningFont(), e.getLocalBounds());
     juce::Image lastRings, lastBadge;
     int ringChanges = 0, badgeChanges = 0;

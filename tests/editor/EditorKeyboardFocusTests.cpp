@@ -105,7 +105,7 @@ TEST_F (EditorTest, ReturnAndSpaceChangeNothingWhateverTheMouseDidBefore)
     RealInput input (e);
     ASSERT_TRUE (input.ready());
 
-    auto centreOf = [&] (juce::Rectangle<float> designRect) { return e.mapDesignRect (designRect).getCentre(); };
+    auto centreOf = [&] (juce::Rectangle<float> designRect) { return inside (e).mapDesignRect (designRect).getCentre(); };
 
     struct Action
     {

@@ -236,7 +236,7 @@ TEST_F (EditorMenuWiring, GearOpensItsMenuWithTheItemsInOrder)
     juce::StringArray titles;
     collectTitles (*menu, titles);
     EXPECT_EQ (titles, (juce::StringArray { "About", "Check for Updates", "Reset Window Size", "Links" }));
-    EXPECT_GE (menu->getWidth(), GearMenu::minimumWidthForScale (e.uiScale));
+    EXPECT_GE (menu->getWidth(), GearMenu::minimumWidthForScale (inside (e).uiScale()));
     // Anchored on the gear: the menu opens next to it.
     const auto gearOnScreen = e.localAreaToGlobal (inside (e).presetBarAreas().gear);
     EXPECT_LT (std::abs (menu->getScreenBounds().getCentreY() - gearOnScreen.getCentreY()), 400);
@@ -246,8 +246,8 @@ TEST_F (EditorMenuWiring, GearOpensItsMenuWithTheItemsInOrder)
     juce::PopupMenu::dismissAllActiveMenus();
     widgettest::pumpMessages (50);
     EXPECT_EQ (currentName(), nameBefore);
-    EXPECT_EQ (e.aboutWindow, nullptr);
-    EXPECT_FALSE (e.updateCheck.isRunning());
+    EXPECT_EQ (inside (e).aboutWindow(), nullptr);
+    EXPECT_FALSE (inside (e).updateCheck().isRunning());
     EXPECT_EQ (e.getWidth(), 960);
 }
 
@@ -277,12 +277,12 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
 
         auto& e = openOnDisplay();
         const auto before = snapshot();
-        e.handlePresetBarMenuResult (5005);
-        EXPECT_TRUE (e.updateCheck.isRunning());
-        ASSERT_TRUE (pumpUntil ([&] { return ! e.updateCheck.isRunning(); }, 5000));
+        inside (e).handlePresetBarMenuResult (5005);
+        EXPECT_TRUE (inside (e).updateCheck().isRunning());
+        ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).updateCheck().isRunning(); }, 5000));
         widgettest::pumpMessages (60);
 
-        EXPECT_EQ (e.updateCheck.isUpdateAvailable(), c.dot);
+        EXPECT_EQ (inside (e).updateCheck().isUpdateAvailable(), c.dot);
 
         auto* card = topOverlay<ConfirmOverlay>();
         if (c.card == nullptr)
@@ -292,9 +292,9 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
 
             // The menu's update item then opens the download link, and Links the home page.
             StandInBrowser browser;
-            e.handlePresetBarMenuResult (5004);
+            inside (e).handlePresetBarMenuResult (5004);
             EXPECT_EQ (browser.nextStart(), juce::StringArray ("https://dl.example/f.zip"));
-            e.handlePresetBarMenuResult (5003);
+            inside (e).handlePresetBarMenuResult (5003);
             EXPECT_EQ (browser.nextStart(), juce::StringArray (ferrovane::web::homePageUrl()));
         }
         else
@@ -325,12 +325,12 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
 TEST_F (EditorMenuWiring, AboutCommandOpensTheAboutWindowOverTheEditorUntilItCloses)
 {
     auto& e = openOnDisplay();
-    e.handlePresetBarMenuResult (5001);
-    ASSERT_TRUE (pumpUntil ([&] { return e.aboutWindow != nullptr && e.aboutWindow->isShowing(); }))
+    inside (e).handlePresetBarMenuResult (5001);
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).aboutWindow() != nullptr && inside (e).aboutWindow()->isShowing(); }))
         << "About opened no window";
-    const juce::Component::SafePointer<juce::Component> about (e.aboutWindow.get());
-    EXPECT_TRUE (e.aboutWindow->isAlwaysOnTop());
-    EXPECT_EQ (e.aboutWindow->getScreenBounds().getCentre(), e.getScreenBounds().getCentre());
+    const juce::Component::SafePointer<juce::Component> about (inside (e).aboutWindow().get());
+    EXPECT_TRUE (inside (e).aboutWindow()->isAlwaysOnTop());
+    EXPECT_EQ (inside (e).aboutWindow()->getScreenBounds().getCentre(), e.getScreenBounds().getCentre());
 
     closeEditor();
     widgettest::pumpMessages (30);
@@ -342,7 +342,7 @@ TEST_F (EditorMenuWiring, ResetWindowSizeGoesBackTo960x523AndStoresIt)
     auto& e = openOnDisplay();
     e.setSize (1440, 785);
     widgettest::pumpMessages (30);
-    e.handlePresetBarMenuResult (5006);
+    inside (e).handlePresetBarMenuResult (5006);
     EXPECT_EQ (e.getWidth(), 960);
     EXPECT_EQ (e.getHeight(), 523);
     const auto settings = juce::parseXML (settingsFile());
@@ -357,7 +357,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     auto& e = openOnDisplay();
     const auto t = inside (e).layoutTransform();
     const auto danger = FaceWarnings::dangerLabelArea (t, inside (e).warningFont(), e.getLocalBounds());
-    const auto knob = e.feedbackKnob.getBounds();
+    const auto knob = inside (e).feedbackKnob().getBounds();
     const auto ring = juce::Rectangle<int> (knob.getX() - 6, knob.getY(), 6, knob.getHeight()); // left of the knob
     const auto badge = FaceWarnings::monoWarningBox (t, inside (e).warningFont()).toNearestInt();
 
@@ -377,7 +377,7 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
     setPlain (ParamIds::xWide, 1.0f);
     setPlain (ParamIds::stereo, 1.8f);
     const auto hot = settle();
-    EXPECT_TRUE (e.monoWarningShown);
+    EXPECT_TRUE (inside (e).monoWarningShown());
     writeTestOutputPng (hot, "wired-warnings-960x523.png");
 
     EXPECT_GT (meanOver (hot, danger).redness(), meanOver (calm, danger).redness() + 5.0) << "DANGER does not glow";

@@ -65,10 +65,10 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
 
     auto dragFeedback = [&]
     {
-        const auto c = e.feedbackKnob.getBounds().getCentre();
+        const auto c = inside (e).feedbackKnob().getBounds().getCentre();
         input.drag (e, c, c.translated (0, -60));
     };
-    auto clickPingPong = [&] { input.click (e, e.pingPongButton.getBounds().getCentre()); };
+    auto clickPingPong = [&] { input.click (e, inside (e).pingPongButton().getBounds().getCentre()); };
     auto automateMix = [&]
     {
         auto* mix = processor->apvts.getParameter (ParamIds::mix);
@@ -141,25 +141,25 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
     {
         SCOPED_TRACE (startMode == 1 ? "ms mode" : "HOST mode");
         auto& e = show();
-        e.setTimeModeFromUI (startMode);
+        inside (e).timeModes().setFromUI (startMode);
         setPlain (ParamIds::time, startMode == 1 ? 0.3f : 0.5f);
         settle();
         flushParametersToTree();
         processor->beginUndoTransaction ("before the test");
         const float timeBefore = processor->apvts.getParameter (ParamIds::time)->getValue();
 
-        const auto tap = e.tapButton.getBounds().getCentre();
+        const auto tap = inside (e).tapButton().getBounds().getCentre();
         for (int i = 0; i < 5; ++i)
         {
             input.click (e, tap);
             widgettest::pumpMessages (380);
         }
-        ASSERT_EQ (e.uiTimeMode.load(), 1) << "tapping sets the time in ms";
+        ASSERT_EQ (inside (e).timeModes().mode(), 1) << "tapping sets the time in ms";
         const float tapped = processor->apvts.getParameter (ParamIds::time)->getValue();
         ASSERT_GT (std::abs (tapped - timeBefore), 1.0e-3f);
         widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
 
-        input.doubleClick (e, e.mapDesignRect (design::display).getCentre());
+        input.doubleClick (e, inside (e).mapDesignRect (design::display).getCentre());
         ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() != nullptr && inside (e).displayField()->hasKeyboardFocus (false); }));
         input.type ("250");
         input.key (XK_Return);
@@ -182,7 +182,7 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         settle();
         EXPECT_NEAR (processor->apvts.getParameter (ParamIds::time)->getValue(), timeBefore, 1.0e-6f)
             << "a second undo takes back the whole run of taps";
-        EXPECT_EQ (e.uiTimeMode.load(), startMode);
+        EXPECT_EQ (inside (e).timeModes().mode(), startMode);
 
         e.removeFromDesktop();
         closeEditor();
@@ -207,7 +207,7 @@ TEST_F (RealWindow, ABrowserThatCannotStartShowsTheCardThatSaysSo)
         return {};
     };
 
-    e.handlePresetBarMenuResult (GearMenu::linksId);
+    inside (e).handlePresetBarMenuResult (GearMenu::linksId);
     EXPECT_TRUE (pumpUntil ([&] { return cardMessage().startsWith ("Couldn't open the web browser"); }))
         << cardMessage();
     EXPECT_TRUE (cardMessage().contains (ferrovane::web::homePageUrl()));
@@ -242,7 +242,7 @@ TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
 
     settleAtSize (960, 523);
     const auto freshPictures = inside (e).pictures().cache().bytesHeld();
-    const auto freshComposites = e.bigKnobLook.numComposites();
+    const auto freshComposites = inside (e).bigKnobLook().numComposites();
     const double fresh = residentMB();
 
     settleAtSize (3200, 1744);
@@ -260,7 +260,7 @@ TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
 
     EXPECT_GT (largePictures, 4 * freshPictures) << "the large window draws larger pictures";
     EXPECT_LE (inside (e).pictures().cache().bytesHeld(), freshPictures) << "the large pictures are let go";
-    EXPECT_LE (e.bigKnobLook.numComposites(), freshComposites);
+    EXPECT_LE (inside (e).bigKnobLook().numComposites(), freshComposites);
     EXPECT_LE (back, fresh * 1.15);
 
     e.removeFromDesktop();

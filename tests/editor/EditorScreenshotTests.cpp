@@ -66,7 +66,7 @@ TEST_F (EditorTest, ScreenshotsAtInitialMinimumAndMaximumSizeAndWithPowerOff)
 
     e.setSize (960, 523);
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.timeKnob.getAlpha() < 0.5f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeKnob().getAlpha() < 0.5f; }));
     const auto powerOff = e.createComponentSnapshot (e.getLocalBounds());
     writePng (powerOff, "editor-power-off-960x523.png");
 
@@ -79,13 +79,13 @@ TEST_F (EditorTest, ScreenshotsOfTheTimeModesAndAModifiedPreset)
     processor->hostBpm = 128.5;
     auto& e = openEditor();
 
-    e.setTimeModeFromUI (0);
+    inside (e).timeModes().setFromUI (0);
     setPlain ("time", 0.5f);
     inside (e).display().updateText();
     ASSERT_EQ (inside (e).displayText(), "HOST 1/8D 128.5");
     writePng (e.createComponentSnapshot (e.getLocalBounds()), "editor-host-mode-960x523.png");
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain ("time", 374.0f / 1999.0f);
     inside (e).display().updateText();
     ASSERT_EQ (inside (e).displayText(), "375");

@@ -15,14 +15,14 @@ namespace
 struct SwitchCase
 {
     const char* parameterId;
-    ImageToggleButton FerrovaneAudioProcessorEditor::*button;
+    ImageToggleButton& (EditorTestAccess::*button)();
 };
 
 const SwitchCase switches[] = {
-    { ParamIds::pingpong, &FerrovaneAudioProcessorEditor::pingPongButton },
-    { ParamIds::duck, &FerrovaneAudioProcessorEditor::duckButton },
-    { ParamIds::xWide, &FerrovaneAudioProcessorEditor::xWideButton },
-    { ParamIds::lofiOn, &FerrovaneAudioProcessorEditor::lofiButton },
+    { ParamIds::pingpong, &EditorTestAccess::pingPongButton },
+    { ParamIds::duck, &EditorTestAccess::duckButton },
+    { ParamIds::xWide, &EditorTestAccess::xWideButton },
+    { ParamIds::lofiOn, &EditorTestAccess::lofiButton },
 };
 
 void setFromThisThread (FerrovaneAudioProcessor& p, const std::vector<std::pair<const char*, bool>>& values)
@@ -75,7 +75,7 @@ protected:
     bool allShow (FerrovaneAudioProcessorEditor& e, const std::vector<bool>& expected)
     {
         for (size_t i = 0; i < std::size (switches); ++i)
-            if ((e.*(switches[i].button)).getToggleState() != expected[i])
+            if ((inside (e).*(switches[i].button))().getToggleState() != expected[i])
                 return false;
         return true;
     }
@@ -97,7 +97,7 @@ TEST_P (SwitchFollowTest, SwitchesShowHostChangesMadeWhileThePowerIsOff)
     auto& e = openEditor();
 
     setPlain (ParamIds::power, 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.pingPongButton.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).pingPongButton().isEnabled(); }));
 
     // All four on while disabled.
     std::vector<std::pair<const char*, bool>> allOn;
@@ -114,7 +114,7 @@ TEST_P (SwitchFollowTest, SwitchesShowHostChangesMadeWhileThePowerIsOff)
 
     // Power on: the switches keep showing the parameters.
     setPlain (ParamIds::power, 1.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.pingPongButton.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).pingPongButton().isEnabled(); }));
     pumpTicks (2);
     EXPECT_TRUE (allShow (e, parameterValues()));
 
@@ -126,7 +126,8 @@ TEST_P (SwitchFollowTest, SwitchesShowHostChangesMadeWhileThePowerIsOff)
     // A click on each does the opposite of what it shows, and opens one undo step.
     for (const auto& s : switches)
     {
-        auto& button = e.*(s.button);
+        auto access = inside (e);
+        auto& button = (access.*(s.button))();
         const bool shown = button.getToggleState();
         button.triggerClick();
         EXPECT_TRUE (pumpUntil ([&] { return isOn (s.parameterId) != shown; })) << s.parameterId;

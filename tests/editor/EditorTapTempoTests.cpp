@@ -18,7 +18,7 @@ protected:
         setPlain ("timeMode", 1.0f);
         setPlain ("time", 0.0f);
         openEditor();
-        editor->highResolutionMsClock = [this] { return clockMs; };
+        inside (*editor).highResolutionMsClock() = [this] { return clockMs; };
         flushParametersToTree();
         processor->undoManager.clearUndoHistory();
     }
@@ -29,7 +29,7 @@ protected:
         for (const double t : times)
         {
             clockMs = t;
-            editor->tapButton.triggerClick();
+            inside (*editor).tapButton().triggerClick();
             widgettest::pumpMessages (5);
         }
     }
@@ -62,15 +62,15 @@ TEST_F (TapTempoTest, IntervalsSetTheDelayTime)
     {
         SCOPED_TRACE (c.name);
         setPlain ("time", 0.0f);
-        editor->endTapSequenceIfDue (1.0e12, true);
+        inside (*editor).tapTempo().endSequenceIfDue (1.0e12, true);
 
         for (const double t : c.taps)
             tapAt ({ 100000.0 + t });
 
         const float expected = c.expectedMs > 0.0 ? timeForMs (c.expectedMs) : 0.0f;
         EXPECT_NEAR (raw ("time"), expected, 1.0e-6);
-        EXPECT_NEAR (editor->timeKnob.getValue(), expected, 0.6 / 1999.0);
-        EXPECT_TRUE (editor->tapButton.getToggleState());
+        EXPECT_NEAR (inside (*editor).timeKnob().getValue(), expected, 0.6 / 1999.0);
+        EXPECT_TRUE (inside (*editor).tapButton().getToggleState());
     }
 }
 
@@ -81,22 +81,22 @@ TEST_F (TapTempoTest, TheSequenceEndsAfter2100MsOrAtPowerOff)
 
     clockMs = 500 + 2100;
     pumpTicks (2);
-    EXPECT_TRUE (editor->tapButton.getToggleState()) << "not yet: exactly 2100 ms";
+    EXPECT_TRUE (inside (*editor).tapButton().getToggleState()) << "not yet: exactly 2100 ms";
 
     clockMs = 500 + 2101;
-    ASSERT_TRUE (pumpUntil ([&] { return ! editor->tapButton.getToggleState(); }));
-    EXPECT_LT (editor->lastTapMs, 0.0);
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (*editor).tapButton().getToggleState(); }));
+    EXPECT_LT (inside (*editor).lastTapMs(), 0.0);
 
     // A tap after the end is a first tap again.
     tapAt ({ 5000, 5400 });
     EXPECT_NEAR (raw ("time"), timeForMs (400.0), 1.0e-6);
 
     setPlain ("power", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! editor->tapButton.getToggleState(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (*editor).tapButton().getToggleState(); }));
 
     // With the power off TAP does nothing.
     tapAt ({ 6000, 6300 });
-    EXPECT_FALSE (editor->tapButton.getToggleState());
+    EXPECT_FALSE (inside (*editor).tapButton().getToggleState());
     EXPECT_NEAR (raw ("time"), timeForMs (400.0), 1.0e-6);
 }
 
@@ -110,7 +110,7 @@ TEST_F (TapTempoTest, ASequenceOfTapsIsOneUndoStep)
     tapAt ({ 1100 });
     EXPECT_NEAR (raw ("time"), timeForMs (550.0), 1.0e-6);
 
-    editor->setTimeModeFromUI (1); // another edit opens its own step
+    inside (*editor).timeModes().setFromUI (1); // another edit opens its own step
     tapAt ({ 1700 });
     EXPECT_NEAR (raw ("time"), timeForMs (566.0 + 2.0 / 3.0), 1.0e-3);
     flushParametersToTree();
@@ -126,13 +126,13 @@ TEST_F (TapTempoTest, InHostModeTapSwitchesToMsInTheSameUndoStep)
 {
     setPlain ("timeMode", 0.0f);
     setPlain ("time", 0.5f);
-    ASSERT_TRUE (pumpUntil ([&] { return editor->hostModeButton.getToggleState(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (*editor).hostModeButton().getToggleState(); }));
     flushParametersToTree();
     processor->undoManager.clearUndoHistory();
 
     tapAt ({ 0, 500 });
     EXPECT_TRUE (isOn ("timeMode"));
-    EXPECT_TRUE (editor->msModeButton.getToggleState());
+    EXPECT_TRUE (inside (*editor).msModeButton().getToggleState());
     EXPECT_NEAR (raw ("time"), timeForMs (500.0), 1.0e-6);
 
     flushParametersToTree();
@@ -145,8 +145,8 @@ TEST_F (TapTempoTest, InHostModeTapSwitchesToMsInTheSameUndoStep)
 
 TEST_F (TapTempoTest, TapClosesTheTimeKnobsTypedEntry)
 {
-    editor->timeKnob.beginInlineEdit();
-    ASSERT_TRUE (editor->timeKnob.isInlineEditorOpen());
+    inside (*editor).timeKnob().beginInlineEdit();
+    ASSERT_TRUE (inside (*editor).timeKnob().isInlineEditorOpen());
     tapAt ({ 0 });
-    EXPECT_FALSE (editor->timeKnob.isInlineEditorOpen());
+    EXPECT_FALSE (inside (*editor).timeKnob().isInlineEditorOpen());
 }

@@ -83,7 +83,7 @@ void EditorTest::pumpTicks (int ticks)
 void EditorTest::pressUnlockOrder (FerrovaneAudioProcessorEditor& e)
 {
     for (int i = 0; i < GameModel::unlockSequenceLength; ++i)
-        (GameModel::unlockStep (i) == 0 ? e.hostModeButton : e.msModeButton).triggerClick();
+        (GameModel::unlockStep (i) == 0 ? inside (e).hostModeButton() : inside (e).msModeButton()).triggerClick();
 }
 
 void EditorTest::flushParametersToTree()

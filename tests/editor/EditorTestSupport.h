@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 #include "editor/PluginEditor.h"
+#include "EditorTestAccess.h"
 #include "processor/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -16,13 +16,13 @@ TEST_F (EditorTest, TimeKnobSettingsFollowTheMode)
     setPlain ("timeMode", 1.0f);
     auto& e = openEditor();
 
-    EXPECT_EQ (e.uiTimeMode.load(), 1);
-    EXPECT_TRUE (e.msModeButton.getToggleState());
-    EXPECT_FALSE (e.hostModeButton.getToggleState());
-    EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
-    EXPECT_TRUE (e.timeKnob.inlineEditEnabled);
-    EXPECT_EQ (e.timeKnob.inlineMaxChars, 4);
-    EXPECT_EQ (e.timeKnob.inlineAllowedChars, "0123456789");
+    EXPECT_EQ (inside (e).timeModes().mode(), 1);
+    EXPECT_TRUE (inside (e).msModeButton().getToggleState());
+    EXPECT_FALSE (inside (e).hostModeButton().getToggleState());
+    EXPECT_DOUBLE_EQ (inside (e).timeKnob().getInterval(), msStep);
+    EXPECT_TRUE (inside (e).timeKnob().inlineEditEnabled);
+    EXPECT_EQ (inside (e).timeKnob().inlineMaxChars, 4);
+    EXPECT_EQ (inside (e).timeKnob().inlineAllowedChars, "0123456789");
 
     // The typed entry takes whole milliseconds 1 to 2000.
     struct Typed
@@ -38,22 +38,22 @@ TEST_F (EditorTest, TimeKnobSettingsFollowTheMode)
     {
         SCOPED_TRACE (t.text);
         double value = -1.0;
-        EXPECT_EQ (e.timeKnob.inlineTextToValue (t.text, value), t.accepted);
+        EXPECT_EQ (inside (e).timeKnob().inlineTextToValue (t.text, value), t.accepted);
         if (t.accepted)
         {
             EXPECT_NEAR (value, t.value, 1.0e-12);
         }
     }
-    EXPECT_EQ (e.timeKnob.inlineValueToText (0.5), "1001");
+    EXPECT_EQ (inside (e).timeKnob().inlineValueToText (0.5), "1001");
 
     // HOST mode: continuous, and a double-click returns to the default instead of typing.
-    e.hostModeButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
-    EXPECT_EQ (e.timeKnob.getInterval(), 0.0);
-    EXPECT_FALSE (e.timeKnob.inlineEditEnabled);
-    EXPECT_EQ (e.timeKnob.inlineMaxChars, 0);
-    EXPECT_TRUE (e.timeKnob.inlineAllowedChars.isEmpty());
-    EXPECT_FALSE ((bool) e.timeKnob.inlineTextToValue);
+    inside (e).hostModeButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeModes().mode() == 0; }));
+    EXPECT_EQ (inside (e).timeKnob().getInterval(), 0.0);
+    EXPECT_FALSE (inside (e).timeKnob().inlineEditEnabled);
+    EXPECT_EQ (inside (e).timeKnob().inlineMaxChars, 0);
+    EXPECT_TRUE (inside (e).timeKnob().inlineAllowedChars.isEmpty());
+    EXPECT_FALSE ((bool) inside (e).timeKnob().inlineTextToValue);
 }
 
 TEST_F (EditorTest, ModeButtonsSwitchTheModeInOneUndoStep)
@@ -62,28 +62,28 @@ TEST_F (EditorTest, ModeButtonsSwitchTheModeInOneUndoStep)
     processor->undoManager.clearUndoHistory();
     const float hostTime = raw ("time");
 
-    e.msModeButton.triggerClick();
+    inside (e).msModeButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return isOn ("timeMode"); }));
-    EXPECT_TRUE (e.msModeButton.getToggleState());
-    EXPECT_FALSE (e.hostModeButton.getToggleState());
-    EXPECT_EQ (e.uiTimeMode.load(), 1);
+    EXPECT_TRUE (inside (e).msModeButton().getToggleState());
+    EXPECT_FALSE (inside (e).hostModeButton().getToggleState());
+    EXPECT_EQ (inside (e).timeModes().mode(), 1);
     EXPECT_NE (raw ("time"), hostTime) << "the processor keeps the delay's length across the switch";
 
     flushParametersToTree();
     EXPECT_EQ (processor->undoManager.getUndoDescription(), "TIME MODE");
 
     // Clicking the active mode again keeps it and shows the button on.
-    e.msModeButton.triggerClick();
+    inside (e).msModeButton().triggerClick();
     pumpTicks (1);
-    EXPECT_TRUE (e.msModeButton.getToggleState());
+    EXPECT_TRUE (inside (e).msModeButton().getToggleState());
     EXPECT_TRUE (isOn ("timeMode"));
 
     // One undo restores the mode and the time; the buttons follow.
     processor->undoManager.undo();
-    ASSERT_TRUE (pumpUntil ([&] { return e.hostModeButton.getToggleState(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).hostModeButton().getToggleState(); }));
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_FLOAT_EQ (raw ("time"), hostTime);
-    EXPECT_EQ (e.uiTimeMode.load(), 0);
+    EXPECT_EQ (inside (e).timeModes().mode(), 0);
 }
 
 TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
@@ -91,15 +91,15 @@ TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
     auto& e = openEditor();
 
     setPlain ("timeMode", 1.0f);
-    EXPECT_EQ (e.uiTimeMode.load(), 1) << "stored at once";
-    ASSERT_TRUE (pumpUntil ([&] { return e.msModeButton.getToggleState(); }, 100));
-    EXPECT_DOUBLE_EQ (e.timeKnob.getInterval(), msStep);
+    EXPECT_EQ (inside (e).timeModes().mode(), 1) << "stored at once";
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).msModeButton().getToggleState(); }, 100));
+    EXPECT_DOUBLE_EQ (inside (e).timeKnob().getInterval(), msStep);
 
     // From another thread (automation): the widgets follow through the message queue.
     std::thread ([this] { setPlain ("timeMode", 0.0f); }).join();
-    ASSERT_TRUE (pumpUntil ([&] { return e.hostModeButton.getToggleState(); }, 200));
-    EXPECT_FALSE (e.msModeButton.getToggleState());
-    EXPECT_EQ (e.timeKnob.getInterval(), 0.0);
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).hostModeButton().getToggleState(); }, 200));
+    EXPECT_FALSE (inside (e).msModeButton().getToggleState());
+    EXPECT_EQ (inside (e).timeKnob().getInterval(), 0.0);
 }
 
 TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
@@ -107,19 +107,19 @@ TEST_F (EditorTest, WithPowerOffTheModeButtonsFeedTheUnlockInput)
     auto& e = openEditor();
     setPlain ("power", 0.0f);
 
-    e.msModeButton.triggerClick();
-    e.hostModeButton.triggerClick();
-    e.msModeButton.triggerClick();
+    inside (e).msModeButton().triggerClick();
+    inside (e).hostModeButton().triggerClick();
+    inside (e).msModeButton().triggerClick();
     pumpTicks (1);
 
     EXPECT_EQ (inside (e).game().state().secretInputSteps, juce::Array<int> ({ 1, 0, 1 }));
     EXPECT_FALSE (isOn ("timeMode"));
-    EXPECT_TRUE (e.hostModeButton.getToggleState());
-    EXPECT_FALSE (e.msModeButton.getToggleState());
+    EXPECT_TRUE (inside (e).hostModeButton().getToggleState());
+    EXPECT_FALSE (inside (e).msModeButton().getToggleState());
 
     // Only the last four presses count.
     for (int i = 0; i < 3; ++i)
-        e.hostModeButton.triggerClick();
+        inside (e).hostModeButton().triggerClick();
     pumpTicks (1);
     EXPECT_EQ (inside (e).game().state().secretInputSteps, juce::Array<int> ({ 1, 0, 0, 0 }));
 }

@@ -48,11 +48,11 @@ TEST_F (EditorTest, WindowsOpenAndCloseCleanlyInQuickSuccession)
 
         // Leave posted work behind: a stereo resync, a time-mode update from the audio side,
         // a focus request of a typed entry.
-        e.xWideButton.triggerClick();
+        inside (e).xWideButton().triggerClick();
         widgettest::pumpMessages (i % 3 == 0 ? 1 : 0);
-        e.xWideButton.onClick();
+        inside (e).xWideButton().onClick();
         std::thread ([this, i] { setPlain ("timeMode", (float) (i % 2)); }).join();
-        e.mixKnob.beginInlineEdit();
+        inside (e).mixKnob().beginInlineEdit();
 
         processor->editorBeingDeleted (created);
         window.reset();
@@ -70,7 +70,7 @@ TEST_F (EditorTest, ClosingDuringAKnobDragWithItsValueBubble)
     e.setVisible (true);
     widgettest::pumpMessages (100);
 
-    widgettest::MouseDriver knob (e.feedbackKnob);
+    widgettest::MouseDriver knob (inside (e).feedbackKnob());
     knob.down ({ 50.0f, 50.0f });
     knob.dragTo ({ 50.0f, 20.0f });
     widgettest::pumpMessages (50);

@@ -38,8 +38,8 @@ void expectLimits (FerrovaneAudioProcessorEditor& e, const SizeLimits& expected)
 TEST_F (EditorTest, OpensAtItsInitialSizeWithLimitsAndFixedAspect)
 {
     auto& e = openEditor();
-    EXPECT_EQ (e.designWidth, 2133);
-    EXPECT_EQ (e.designHeight, 1163);
+    EXPECT_EQ (inside (e).designWidth(), 2133);
+    EXPECT_EQ (inside (e).designHeight(), 1163);
     // 1.5 x 2133 = 3199.5 and 1.5 x 1163 = 1744.5 round to their even neighbours.
     expectLimits (e, { 960, 523, 533, 291, 3200, 1744, 2133.0 / 1163.0 });
 }
@@ -90,10 +90,10 @@ TEST_F (EditorTest, WithoutBackgroundPictureTheFallbackCanvasSetsTheSizes)
     shared->background = {};
 
     auto& e = openEditor();
-    EXPECT_EQ (e.designWidth, 2048);
-    EXPECT_EQ (e.designHeight, 1116);
+    EXPECT_EQ (inside (e).designWidth(), 2048);
+    EXPECT_EQ (inside (e).designHeight(), 1116);
     expectLimits (e, { 922, 502, 512, 279, 3072, 1674, 2048.0 / 1116.0 });
-    EXPECT_FALSE (e.backgroundImage.isValid());
+    EXPECT_FALSE (inside (e).backgroundImage().isValid());
 
     // Nothing is painted without the background; painting must not fail either.
     const auto image = widgettest::snapshot (e);
@@ -130,12 +130,12 @@ TEST_F (EditorTest, LayoutTransformPlacesTheControls)
     {
         SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
         e.setSize (c.w, c.h);
-        EXPECT_FLOAT_EQ (e.uiScale, c.scale);
-        EXPECT_EQ (e.uiOffsetX, c.offsetX);
-        EXPECT_EQ (e.uiOffsetY, c.offsetY);
-        EXPECT_EQ (e.timeKnob.getBounds(), c.timeKnob);
-        EXPECT_EQ (e.inputMeter.getBounds(), c.inputMeter);
-        EXPECT_EQ (e.lofiAmtKnob.getBounds(), c.lofiAmtKnob);
+        EXPECT_FLOAT_EQ (inside (e).uiScale(), c.scale);
+        EXPECT_EQ (inside (e).uiOffsetX(), c.offsetX);
+        EXPECT_EQ (inside (e).uiOffsetY(), c.offsetY);
+        EXPECT_EQ (inside (e).timeKnob().getBounds(), c.timeKnob);
+        EXPECT_EQ (inside (e).inputMeter().getBounds(), c.inputMeter);
+        EXPECT_EQ (inside (e).lofiAmtKnob().getBounds(), c.lofiAmtKnob);
         EXPECT_EQ (inside (e).windowSize().rememberedWidth(), c.w);
         EXPECT_EQ (inside (e).windowSize().rememberedHeight(), c.h);
     }
@@ -244,8 +244,8 @@ TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
 
     // The preset browser covers the whole window; the display's millisecond field sits
     // centred in the display's text box.
-    e.presetBrowser = std::make_unique<juce::Component>();
-    e.addAndMakeVisible (*e.presetBrowser);
+    inside (e).presetBrowser() = std::make_unique<juce::Component>();
+    e.addAndMakeVisible (*inside (e).presetBrowser());
     inside (e).displayField() = std::make_unique<MsInlineEditor>();
     e.addAndMakeVisible (*inside (e).displayField());
 
@@ -257,7 +257,7 @@ TEST_F (EditorTest, OpenOverlaysFollowTheWindowSize)
     for (const auto& c : { Case { 2133, 1163, { 923, 452, 171, 48 } }, Case { 960, 523, { 416, 203, 77, 24 } } })
     {
         e.setSize (c.w, c.h);
-        EXPECT_EQ (e.presetBrowser->getBounds(), e.getLocalBounds());
+        EXPECT_EQ (inside (e).presetBrowser()->getBounds(), e.getLocalBounds());
         EXPECT_EQ (inside (e).displayField()->getBounds(), c.field);
     }
 

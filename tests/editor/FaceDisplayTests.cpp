@@ -80,12 +80,12 @@ TEST_F (EditorTest, DisplayShowsTheTimeInTheCurrentMode)
     auto& e = openEditor();
 
     // (A change of mode carries the delay over to the other scale: the time is set after it.)
-    e.setTimeModeFromUI (0);
+    inside (e).timeModes().setFromUI (0);
     setPlain (ParamIds::time, 0.5f);
     inside (e).display().updateText();
     EXPECT_EQ (inside (e).displayText(), "HOST 1/8D 128.5");
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain (ParamIds::time, 0.5f);
     inside (e).display().updateText();
     EXPECT_EQ (inside (e).displayText(), "1001");
@@ -106,14 +106,14 @@ protected:
         auto& e = openEditor();
         e.setSize (width, height);
         setPlain (ParamIds::power, 1.0f);
-        e.setTimeModeFromUI (1);
+        inside (e).timeModes().setFromUI (1);
         setPlain (ParamIds::time, timeForMs (startMs));
         return e;
     }
 
     juce::Point<float> displayCentre (FerrovaneAudioProcessorEditor& e) const
     {
-        return e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre().toFloat();
+        return inside (e).mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre().toFloat();
     }
 
     void doubleClickAt (FerrovaneAudioProcessorEditor& e, juce::Point<float> p)
@@ -187,10 +187,10 @@ TEST_F (MsFieldTest, OpensOnlyInMsModeWithPowerOnInsideTheDisplay)
     {
         SCOPED_TRACE (c.what);
         auto& e = openInMsMode();
-        e.setTimeModeFromUI (c.mode);
+        inside (e).timeModes().setFromUI (c.mode);
         setPlain (ParamIds::power, c.power ? 1.0f : 0.0f);
 
-        const auto display = e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f });
+        const auto display = inside (e).mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f });
         ASSERT_EQ (display, juce::Rectangle<int> (341, 192, 219, 45));
         const auto p = c.dx < 0 ? displayCentre (e)
                                 : juce::Point<float> ((float) (display.getX() + c.dx), (float) (display.getY() + c.dy));
@@ -226,7 +226,7 @@ TEST_F (MsFieldTest, FieldIsSetUpAndPlacedInTheDisplayAtEverySize)
         EXPECT_EQ (selectedText (field), "640");
         EXPECT_FALSE (field.isMultiLine());
         EXPECT_EQ (field.getJustificationType().getFlags(), juce::Justification::centred);
-        EXPECT_EQ (&field.getLookAndFeel(), &e.valueEntryLaf);
+        EXPECT_EQ (&field.getLookAndFeel(), &inside (e).valueEntryLaf());
         // The digits as the display shows them: its font, height and colour.
         EXPECT_EQ (field.getFont(), inside (e).faceFont (inside (e).display().textHeight()));
         EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), TimeDisplay::textColour());
@@ -321,12 +321,12 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
     };
     const Case cases[] = {
         { "Escape", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { press (*inside (e).displayField(), juce::KeyPress::escapeKey); } },
-        { "TAP", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.tapButton.triggerClick(); } },
+        { "TAP", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { inside (e).tapButton().triggerClick(); } },
         { "power off", [] (MsFieldTest& t, FerrovaneAudioProcessorEditor& e) { t.powerOff(); inside (e).tickUiLoop(); } },
-        { "feedback knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.feedbackKnob.onDragStart(); } },
-        { "mix knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.mixKnob.onDragStart(); } },
-        { "link knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.filterLinkKnob.onDragStart(); } },
-        { "HPF knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { e.hpfKnob.onDragStart(); } },
+        { "feedback knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { inside (e).feedbackKnob().onDragStart(); } },
+        { "mix knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { inside (e).mixKnob().onDragStart(); } },
+        { "link knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { inside (e).filterLinkKnob().onDragStart(); } },
+        { "HPF knob drag", [] (MsFieldTest&, FerrovaneAudioProcessorEditor& e) { inside (e).hpfKnob().onDragStart(); } },
     };
 
     for (const auto& c : cases)
@@ -355,7 +355,7 @@ TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
 
     // The host moves the mode to HOST while the field is open.
     setPlain (ParamIds::timeMode, 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.uiTimeMode.load() == 0; }));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).timeModes().mode() == 0; }));
     const float before = raw (ParamIds::time);
     ASSERT_EQ (inside (e).displayField().get(), field); // a change of mode alone leaves it open
     press (*field, juce::KeyPress::returnKey);

@@ -65,7 +65,7 @@ TEST_F (FacePixelTest, PowerVeilDarkensTheFaceAndLeavesTheLetterboxAlone)
 {
     auto& e = openEditor();
     e.setSize (1000, 500); // a stored size of other proportions: 41 px of letterbox each side
-    ASSERT_EQ (e.uiOffsetX, 41);
+    ASSERT_EQ (inside (e).uiOffsetX(), 41);
 
     const auto on = render();
     setPlain (ParamIds::power, 0.0f);
@@ -73,7 +73,7 @@ TEST_F (FacePixelTest, PowerVeilDarkensTheFaceAndLeavesTheLetterboxAlone)
 
     const Rect letterbox { 0, 0, 41, 500 };
     const Rect face { 41, 0, 918, 500 };
-    const Rect plainBackground = e.mapDesignRect ({ 900.0f, 700.0f, 200.0f, 60.0f }); // no control there
+    const Rect plainBackground = inside (e).mapDesignRect ({ 900.0f, 700.0f, 200.0f, 60.0f }); // no control there
 
     EXPECT_DOUBLE_EQ (meanOver (off, letterbox).brightness(), meanOver (on, letterbox).brightness());
     EXPECT_LT (meanOver (off, face).brightness(), 0.6 * meanOver (on, face).brightness());
@@ -86,7 +86,7 @@ TEST_F (FacePixelTest, LofiPlusIndicatorCrossFadesWithTheAmount)
     setPlain (ParamIds::lofiOn, 0.0f);
     setPlain (ParamIds::lofiAmt, 1.0f);
     auto& e = openEditor();
-    const auto indicator = e.mapDesignRect (design::lofiPlusIndicator);
+    const auto indicator = inside (e).mapDesignRect (design::lofiPlusIndicator);
 
     const auto off = meanOver (render(), indicator);
     setPlain (ParamIds::lofiOn, 1.0f);
@@ -147,10 +147,10 @@ TEST_F (FacePixelTest, UndoAndRedoAreBrightOnlyWhileAvailable)
 TEST_F (FacePixelTest, UpdateDotShowsOnlyWhileAnUpdateIsAvailable)
 {
     auto& e = openEditor();
-    ASSERT_FALSE (e.updateCheck.isUpdateAvailable());
+    ASSERT_FALSE (inside (e).updateCheck().isUpdateAvailable());
     const auto without = render();
-    e.updateCheck.handleReplyBody (R"({"latest_version": "9.0.0"})");
-    ASSERT_TRUE (e.updateCheck.isUpdateAvailable());
+    inside (e).updateCheck().handleReplyBody (R"({"latest_version": "9.0.0"})");
+    ASSERT_TRUE (inside (e).updateCheck().isUpdateAvailable());
     const auto with = render();
 
     EXPECT_GT (meanOver (with, inside (e).presetBarAreas().gear).redness(), meanOver (without, inside (e).presetBarAreas().gear).redness() + 3.0);
@@ -163,7 +163,7 @@ TEST_F (FacePixelTest, MsModeTextSitsFurtherRight)
     auto& e = openEditor();
     e.setSize (2133, 1163);
     inside (e).displayText() = "1000";
-    const auto display = e.mapDesignRect (design::display);
+    const auto display = inside (e).mapDesignRect (design::display);
 
     auto brightCentreX = [&display] (const juce::Image& image)
     {
@@ -181,9 +181,9 @@ TEST_F (FacePixelTest, MsModeTextSitsFurtherRight)
         return weight > 0.0 ? sum / weight : 0.0;
     };
 
-    e.uiTimeMode = 0;
+    inside (e).shownTimeMode() = 0;
     const double host = brightCentreX (render());
-    e.uiTimeMode = 1;
+    inside (e).shownTimeMode() = 1;
     const double ms = brightCentreX (render());
     EXPECT_NEAR (ms - host, 6.0, 0.5);
 }
@@ -243,10 +243,10 @@ TEST_F (FacePixelTest, AtTwiceTheDisplayScaleTheKeptPicturesAreAsSharpAsDrawnStr
     ASSERT_LT (k, 1.0f);
     writeTestOutputPng (window, "face-960x523-at-2x.png");
 
-    const Rect face { e.uiOffsetX, e.uiOffsetY, juce::roundToInt ((float) e.designWidth * e.uiScale),
-                      juce::roundToInt ((float) e.designHeight * e.uiScale) };
-    const auto frame = e.mapDesignRect (design::displayFrame).translated (1, 1);
-    const auto indicator = e.mapDesignRect (design::lofiPlusIndicator);
+    const Rect face { inside (e).uiOffsetX(), inside (e).uiOffsetY(), juce::roundToInt ((float) inside (e).designWidth() * inside (e).uiScale()),
+                      juce::roundToInt ((float) inside (e).designHeight() * inside (e).uiScale()) };
+    const auto frame = inside (e).mapDesignRect (design::displayFrame).translated (1, 1);
+    const auto indicator = inside (e).mapDesignRect (design::lofiPlusIndicator);
 
     // Where only the background and the picture under test are drawn: the frame less the
     // display's text (with its glows), the indicator, each less every control over it.
@@ -255,16 +255,16 @@ TEST_F (FacePixelTest, AtTwiceTheDisplayScaleTheKeptPicturesAreAsSharpAsDrawnStr
         juce::RectangleList<int> region (area);
         region.subtract (lessArea);
         for (auto* child : e.getChildren())
-            if (child->isVisible() && child != &e.overloadRingsLayer)
+            if (child->isVisible() && child != &inside (e).overloadRingsLayer())
                 region.subtract (child->getBounds());
         return region;
     };
     // The text's box (inset 18 and 12 design pixels, shifted right in ms mode) and its glows.
-    const auto display = e.mapDesignRect (design::display);
-    const int padX = roundHalfAway (18.0 * e.uiScale), padY = roundHalfAway (12.0 * e.uiScale);
+    const auto display = inside (e).mapDesignRect (design::display);
+    const int padX = roundHalfAway (18.0 * inside (e).uiScale()), padY = roundHalfAway (12.0 * inside (e).uiScale());
     const auto textBox = Rect (display.getX() + padX + 1, display.getY() + padY + 1, display.getWidth() - 2 * padX,
                                display.getHeight() - 2 * padY);
-    const auto text = textBox.getUnion (textBox.translated (roundHalfAway (6.0 * e.uiScale), 0)).expanded (6);
+    const auto text = textBox.getUnion (textBox.translated (roundHalfAway (6.0 * inside (e).uiScale()), 0)).expanded (6);
     // The outermost pixel of each picture is left out: there the renderer blends the
     // resampled picture's edge with whatever lies outside it, which a kept copy cannot know.
     const auto frameRegion = onlyPicture (frame.reduced (1), text);
@@ -278,16 +278,16 @@ TEST_F (FacePixelTest, AtTwiceTheDisplayScaleTheKeptPicturesAreAsSharpAsDrawnStr
     {
         juce::Graphics g (straight);
         g.addTransform (juce::AffineTransform::scale (2.0f));
-        drawScaledPicture (g, e.backgroundImage, { 0, 0, e.designWidth, e.designHeight }, face.toFloat());
+        drawScaledPicture (g, inside (e).backgroundImage(), { 0, 0, inside (e).designWidth(), inside (e).designHeight() }, face.toFloat());
         auto drawAtPhysicalSize = [&g] (const juce::Image& picture, Rect dest, float opacity)
         {
             g.setOpacity (opacity);
             g.drawImageTransformed (picture.rescaled (2 * dest.getWidth(), 2 * dest.getHeight(), juce::Graphics::highResamplingQuality),
                                     juce::AffineTransform::scale (0.5f).translated ((float) dest.getX(), (float) dest.getY()));
         };
-        drawAtPhysicalSize (e.displayFrameImage, frame, 1.0f);
-        drawAtPhysicalSize (e.lofiPlusOffImage, indicator, 1.0f - k);
-        drawAtPhysicalSize (e.lofiPlusOnImage, indicator, k);
+        drawAtPhysicalSize (inside (e).displayFrameImage(), frame, 1.0f);
+        drawAtPhysicalSize (inside (e).lofiPlusOffImage(), indicator, 1.0f - k);
+        drawAtPhysicalSize (inside (e).lofiPlusOnImage(), indicator, k);
     }
 
     EXPECT_LE (largestDifferenceOver (window, straight, frameRegion, 2), 2) << "display frame";
@@ -316,12 +316,12 @@ int largestRednessRise (const juce::Image& calm, const juce::Image& hot, const j
 TEST_F (FacePixelTest, TheOverloadRingsStayUnderAPromptOverTheFace)
 {
     auto& e = openEditor();
-    const auto rings = e.overloadRingsLayer.getBounds();
+    const auto rings = inside (e).overloadRingsLayer().getBounds();
 
     // Where the rings are, less the knob and the DANGER label under them (both change with
     // the feedback too).
     juce::RectangleList<int> ringsOnly (rings);
-    ringsOnly.subtract (e.feedbackKnob.getBounds());
+    ringsOnly.subtract (inside (e).feedbackKnob().getBounds());
     ringsOnly.subtract (FaceWarnings::dangerLabelArea (inside (e).layoutTransform(), inside (e).warningFont(), e.getLocalBounds()));
 
     auto renderAt = [&] (float feedback)

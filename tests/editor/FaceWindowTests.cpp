@@ -16,11 +16,11 @@ TEST_F (EditorTest, MillisecondFieldTakesTheFocusAndLosingItCancels)
     e.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
 
-    e.setTimeModeFromUI (1);
+    inside (e).timeModes().setFromUI (1);
     setPlain (ParamIds::time, 299.0f / 1999.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return std::abs (e.timeKnob.getValue() - 299.0 / 1999.0) < 1.0e-6; }));
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (inside (e).timeKnob().getValue() - 299.0 / 1999.0) < 1.0e-6; }));
 
-    widgettest::MouseDriver (e).doubleClick (e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre().toFloat());
+    widgettest::MouseDriver (e).doubleClick (inside (e).mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre().toFloat());
     ASSERT_NE (inside (e).displayField(), nullptr);
     auto* field = inside (e).displayField().get();
     EXPECT_TRUE (pumpUntil ([&] { return field->hasKeyboardFocus (false); }));

@@ -77,8 +77,8 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
     // The window paints its face only: the band beside it (a pixel wide at this size) shows
     // whatever holds the window, here nothing but the display's leftovers.
     const auto layout = inside (e).layoutTransform();
-    const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) e.designWidth * layout.scale),
-                                     juce::roundToInt ((float) e.designHeight * layout.scale));
+    const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) inside (e).designWidth() * layout.scale),
+                                     juce::roundToInt ((float) inside (e).designHeight() * layout.scale));
     juce::Rectangle<int> where;
     EXPECT_EQ (largestDifference (shown.getClippedImage (face), whole.getClippedImage (face), where), 0)
         << "within " << where.toString();

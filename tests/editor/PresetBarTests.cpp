@@ -179,7 +179,7 @@ TEST_F (PresetBarTest, AreasAfterOnePaintAtThreeSizes)
 
         // The text-dependent boxes, from the measured widths of the fonts the bar was painted
         // with (the face's proportions, or the legible sizes where those give less).
-        const float s = e.uiScale;
+        const float s = inside (e).uiScale();
         const float F = 26.0f * s;
         const auto font = inside (e).presetBar().measurements().font;
         const int p14 = roundHalfAway (14.0 * s);
@@ -216,12 +216,12 @@ TEST_F (PresetBarTest, ModifiedMarkWidensTheNameArea)
 
     processor->presets().setModified (true);
     paint();
-    const float F = 26.0f * e.uiScale;
+    const float F = 26.0f * inside (e).uiScale();
     const auto font = inside (e).presetBar().measurements().font; // the face's font, at least legible
     const auto name = presetName();
-    const int expected = std::max (roundHalfAway (120.0 * e.uiScale),
-                                   roundHalfAway (roundHalfAway (30.0 * e.uiScale) + trackedTextWidth (font, name + " *", 0.03f * F)));
-    EXPECT_EQ (inside (e).presetBarAreas().name.getWidth(), expected + 2 * roundHalfAway (14.0 * e.uiScale));
+    const int expected = std::max (roundHalfAway (120.0 * inside (e).uiScale()),
+                                   roundHalfAway (roundHalfAway (30.0 * inside (e).uiScale()) + trackedTextWidth (font, name + " *", 0.03f * F)));
+    EXPECT_EQ (inside (e).presetBarAreas().name.getWidth(), expected + 2 * roundHalfAway (14.0 * inside (e).uiScale()));
     EXPECT_GT (inside (e).presetBarAreas().name.getWidth(), plain.getWidth());
 }
 
@@ -232,7 +232,7 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
 
     // Before the first paint no area exists and a click on the bar does nothing.
     auto& e = openEditor();
-    const auto bar = e.mapDesignRect ({ 514.0f, 120.0f, 866.0f, 71.0f });
+    const auto bar = inside (e).mapDesignRect ({ 514.0f, 120.0f, 866.0f, 71.0f });
     for (int x = bar.getX(); x < bar.getRight(); x += 7)
         click ({ x, bar.getCentreY() });
     EXPECT_EQ (presetName(), startName);
@@ -298,7 +298,7 @@ TEST_F (PresetBarTest, UndoAndRedoAct)
     click (inside (e).presetBarAreas().undo.getCentre());
     EXPECT_FLOAT_EQ (raw (ParamIds::timeMode), before);
 
-    e.setTimeModeFromUI (before > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (before > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     const float after = raw (ParamIds::timeMode);
@@ -336,7 +336,7 @@ TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
     e.mouseMove (moveEvent (e, inside (e).presetBarAreas().redo.getCentre()));
     EXPECT_FALSE (pointingHand (e));
 
-    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     e.mouseMove (moveEvent (e, inside (e).presetBarAreas().undo.getCentre()));
@@ -349,7 +349,7 @@ TEST_F (PresetBarTest, PointingHandOnlyWhereAClickActs)
     EXPECT_TRUE (pointingHand (e));
 
     // Off the bar: the arrow cursor.
-    e.mouseMove (moveEvent (e, e.mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre()));
+    e.mouseMove (moveEvent (e, inside (e).mapDesignRect ({ 758.0f, 426.0f, 487.0f, 99.0f }).getCentre()));
     EXPECT_FALSE (pointingHand (e));
 }
 
@@ -440,7 +440,7 @@ TEST_F (PresetBarTest, At960x523TheLettersAndSymbolsAreLegibleAndClicksLandOnThe
     processor->undoManager.clearUndoHistory();
     for (int i = 0; i < 2; ++i)
     {
-        e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+        inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
         flushParametersToTree();
         processor->undoManager.beginNewTransaction();
     }
@@ -504,14 +504,14 @@ TEST_F (PresetBarTest, APaintWithoutTheBackgroundPictureLeavesTheHitRectanglesAs
         ASSERT_FALSE (r.isEmpty());
 
     // Without the picture nothing is painted, so nothing is stored, even at another size.
-    const auto background = e.backgroundImage;
-    e.backgroundImage = {};
+    const auto background = inside (e).backgroundImage();
+    inside (e).backgroundImage() = {};
     e.setSize (1440, 785);
     paint();
     EXPECT_EQ (areas(), painted);
 
     // With it again, the next paint stores the new size's rectangles.
-    e.backgroundImage = background;
+    inside (e).backgroundImage() = background;
     paint();
     EXPECT_NE (areas(), painted);
     EXPECT_GT (inside (e).presetBarAreas().gear.getRight(), painted[6].getRight());

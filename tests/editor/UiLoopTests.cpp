@@ -61,7 +61,7 @@ protected:
         return false;
     }
 
-    Rect designArea (juce::Rectangle<float> r) const { return editor->mapDesignRect (r); }
+    Rect designArea (juce::Rectangle<float> r) const { return inside (*editor).mapDesignRect (r); }
 
     int parameterIndex (const char* id) const
     {
@@ -81,17 +81,17 @@ TEST_F (UiLoopTest, FirstTickAndDividers)
     EXPECT_TRUE (inside (e).uiLoop().seen().enablePassApplied);
     EXPECT_FALSE ((bool) props[GameKeys::lastTimerSecretMode]);
     EXPECT_TRUE (repainted (e.getLocalBounds())); // the first enable pass repaints everything
-    EXPECT_FLOAT_EQ (e.inputMeter.levelDb, -100.0f); // meters: every second tick
+    EXPECT_FLOAT_EQ (inside (e).inputMeter().levelDb, -100.0f); // meters: every second tick
     EXPECT_FALSE (props.contains (PropKeys::lastCanUndo)); // undo/redo: every fourth tick
 
     // The first tick lets every child but the power switch take clicks, also the meters
     // that were created deaf to them.
     bool self = false, children = false;
-    e.inputMeter.getInterceptsMouseClicks (self, children);
+    inside (e).inputMeter().getInterceptsMouseClicks (self, children);
     EXPECT_TRUE (self && children);
 
     ticks (1);
-    EXPECT_FLOAT_EQ (e.inputMeter.levelDb, -20.0f);
+    EXPECT_FLOAT_EQ (inside (e).inputMeter().levelDb, -20.0f);
     EXPECT_FALSE (props.contains (PropKeys::lastCanUndo));
 
     ticks (2);
@@ -104,7 +104,7 @@ TEST_F (UiLoopTest, FirstTickAndDividers)
     setPlain (ParamIds::power, 0.0f);
     ticks (1);
     EXPECT_TRUE (repainted (e.getLocalBounds()));
-    EXPECT_LT (e.timeKnob.getAlpha(), 0.5f);
+    EXPECT_LT (inside (e).timeKnob().getAlpha(), 0.5f);
     EXPECT_FALSE (inside (e).uiLoop().seen().powerOn);
 }
 
@@ -144,16 +144,16 @@ TEST_F (UiLoopTest, MetersPickUpHalfDecibelMovesAndClampTheirRange)
         processor->inputMeterDb = step.levelDb;
         repaints.clear();
         ticks (2);
-        EXPECT_FLOAT_EQ (e.inputMeter.levelDb, step.shown);
-        EXPECT_EQ (repainted (e.inputMeter.getBounds()), step.repaint);
+        EXPECT_FLOAT_EQ (inside (e).inputMeter().levelDb, step.shown);
+        EXPECT_EQ (repainted (inside (e).inputMeter().getBounds()), step.repaint);
     }
 
     processor->outputClipHold = 100;
     ticks (2);
-    EXPECT_TRUE (e.outputMeter.clipped);
+    EXPECT_TRUE (inside (e).outputMeter().clipped);
     processor->outputClipHold = 0;
     ticks (2);
-    EXPECT_FALSE (e.outputMeter.clipped);
+    EXPECT_FALSE (inside (e).outputMeter().clipped);
 }
 
 TEST_F (UiLoopTest, LofiPlusFollowsLofiOnTheFourthTickAndTellsTheHost)
@@ -178,7 +178,7 @@ TEST_F (UiLoopTest, LofiPlusFollowsLofiOnTheFourthTickAndTellsTheHost)
         ticks (1);
         EXPECT_EQ (host.count[lofiPlus], c.sendsAtFourthTick);
         EXPECT_EQ (raw (ParamIds::lofiPlus) > 0.5f, c.lofiOnAtOpen);
-        EXPECT_EQ (e.lofiPlusButton.getToggleState(), c.lofiOnAtOpen);
+        EXPECT_EQ (inside (e).lofiPlusButton().getToggleState(), c.lofiOnAtOpen);
 
         // Off and on again between two passes: nothing is sent.
         setPlain (ParamIds::lofiOn, c.lofiOnAtOpen ? 0.0f : 1.0f);
@@ -229,10 +229,10 @@ TEST_F (UiLoopTest, StereoSyncRunsAtOnceAfterXWideAndOtherwiseEveryFourthTick)
 
         // X-Wide goes off: the click's pending flag syncs on the very next tick.
         setPlain (ParamIds::xWide, 0.0f);
-        e.stereoSyncPending = pending;
+        inside (e).stereoSyncRequested() = pending;
         ticks (1);
         EXPECT_NEAR (raw (ParamIds::stereo), pending ? 1.5f : 1.8f, 1.0e-4f);
-        EXPECT_FALSE (e.stereoSyncPending.load());
+        EXPECT_FALSE (inside (e).stereoSyncRequested().load());
         ticks (3);
         EXPECT_NEAR (raw (ParamIds::stereo), 1.5f, 1.0e-4f);
         closeEditor();
@@ -243,21 +243,21 @@ TEST_F (UiLoopTest, LinkPairIsSentOnTheNextTickBeyondItsTolerance)
 {
     auto& e = open();
     ticks (1);
-    auto& link = e.filterLinkKnob.getProperties();
+    auto link = inside (e);
     auto normalised = [this] (const char* id) { return processor->apvts.getParameter (id)->getValue(); };
 
-    link.set (PropKeys::linkHasPending, true);
-    link.set (PropKeys::linkPendingH, 0.3);
-    link.set (PropKeys::linkPendingL, 1.7); // clamped to 1
+    link.linkPairWaiting() = true;
+    link.linkPendingHpf() = 0.3;
+    link.linkPendingLpf() = 1.7; // clamped to 1
     ticks (1);
-    EXPECT_FALSE ((bool) link[PropKeys::linkHasPending]);
+    EXPECT_FALSE (link.linkPairWaiting());
     EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
     EXPECT_NEAR (normalised (ParamIds::lpf), 1.0f, 1.0e-6f);
 
     // Within 5e-4 of the parameter's value nothing is sent.
-    link.set (PropKeys::linkHasPending, true);
-    link.set (PropKeys::linkPendingH, 0.3004);
-    link.set (PropKeys::linkPendingL, 0.5);
+    link.linkPairWaiting() = true;
+    link.linkPendingHpf() = 0.3004;
+    link.linkPendingLpf() = 0.5;
     ticks (1);
     EXPECT_NEAR (normalised (ParamIds::hpf), 0.3f, 1.0e-6f);
     EXPECT_NEAR (normalised (ParamIds::lpf), 0.5f, 1.0e-6f);
@@ -267,30 +267,30 @@ TEST_F (UiLoopTest, TapSequenceEndsAfter2100MsOrAtPowerOff)
 {
     double now = 10000.0;
     auto& e = open();
-    e.highResolutionMsClock = [&now] { return now; };
+    inside (e).highResolutionMsClock() = [&now] { return now; };
     ticks (1);
 
     auto startSequence = [&]
     {
-        e.lastTapMs = now;
-        e.tapIntervals.add (500.0);
-        e.tapButton.setToggleState (true, juce::dontSendNotification);
+        inside (e).lastTapMs() = now;
+        inside (e).tapIntervals().add (500.0);
+        inside (e).tapButton().setToggleState (true, juce::dontSendNotification);
     };
 
     startSequence();
     now += 2100.0;
     ticks (1);
-    EXPECT_TRUE (e.tapButton.getToggleState()); // not more than 2100 ms yet
+    EXPECT_TRUE (inside (e).tapButton().getToggleState()); // not more than 2100 ms yet
     now += 0.5;
     ticks (1);
-    EXPECT_FALSE (e.tapButton.getToggleState());
-    EXPECT_LT (e.lastTapMs, 0.0);
-    EXPECT_TRUE (e.tapIntervals.isEmpty());
+    EXPECT_FALSE (inside (e).tapButton().getToggleState());
+    EXPECT_LT (inside (e).lastTapMs(), 0.0);
+    EXPECT_TRUE (inside (e).tapIntervals().isEmpty());
 
     startSequence();
     setPlain (ParamIds::power, 0.0f);
     ticks (1);
-    EXPECT_FALSE (e.tapButton.getToggleState());
+    EXPECT_FALSE (inside (e).tapButton().getToggleState());
 }
 
 TEST_F (UiLoopTest, DangerPulsesEverySecondTickWhileFeedbackIsAtOrAbove100)
@@ -301,12 +301,12 @@ TEST_F (UiLoopTest, DangerPulsesEverySecondTickWhileFeedbackIsAtOrAbove100)
     std::vector<bool> pattern;
     auto run = [&] (double feedback, int n)
     {
-        e.feedbackKnob.setValue (feedback, juce::dontSendNotification);
+        inside (e).feedbackKnob().setValue (feedback, juce::dontSendNotification);
         for (int i = 0; i < n; ++i)
         {
             repaints.clear();
             ticks (1);
-            pattern.push_back (repainted (label) && repainted (e.feedbackKnob.getBounds()));
+            pattern.push_back (repainted (label) && repainted (inside (e).feedbackKnob().getBounds()));
         }
     };
     run (1.05, 4);
@@ -376,7 +376,7 @@ TEST_F (UiLoopTest, PresetBarFollowsNameModifiedMarkAndSlot)
 TEST_F (UiLoopTest, UndoAvailabilityRepaintsTheBar)
 {
     auto& e = openSettled();
-    e.setTimeModeFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
+    inside (e).timeModes().setFromUI (raw (ParamIds::timeMode) > 0.5f ? 0 : 1);
     flushParametersToTree();
     processor->undoManager.beginNewTransaction();
     ticks (4);
@@ -413,10 +413,10 @@ TEST_F (UiLoopTest, GameModeTicksFastBlocksClicksAndEndsWhenThePowerComesOn)
     const int meterCounter = inside (e).uiLoop().meterDivider().ticks();
     ticks (3);
     EXPECT_TRUE ((bool) props[GameKeys::lastTimerSecretMode]);
-    EXPECT_FALSE (takesClicks (e.timeKnob));
-    EXPECT_FALSE (takesClicks (e.tapButton));
+    EXPECT_FALSE (takesClicks (inside (e).timeKnob()));
+    EXPECT_FALSE (takesClicks (inside (e).tapButton()));
     bool powerTakesClicks = false, powerChildren = false;
-    e.powerButton.getInterceptsMouseClicks (powerTakesClicks, powerChildren);
+    inside (e).powerButton().getInterceptsMouseClicks (powerTakesClicks, powerChildren);
     EXPECT_TRUE (powerTakesClicks);
     EXPECT_EQ (inside (e).uiLoop().meterDivider().ticks(), meterCounter); // face dividers paused
 
@@ -425,8 +425,8 @@ TEST_F (UiLoopTest, GameModeTicksFastBlocksClicksAndEndsWhenThePowerComesOn)
     ticks (1);
     EXPECT_FALSE (inside (e).secretModeActive());
     EXPECT_FALSE ((bool) props[GameKeys::lastTimerSecretMode]);
-    EXPECT_TRUE (takesClicks (e.timeKnob));
+    EXPECT_TRUE (takesClicks (inside (e).timeKnob()));
     EXPECT_TRUE (inside (e).uiLoop().seen().powerOn);
     EXPECT_EQ (inside (e).uiLoop().meterDivider().ticks(), (meterCounter + 1) % 2);
-    EXPECT_GT (e.timeKnob.getAlpha(), 0.9f);
+    EXPECT_GT (inside (e).timeKnob().getAlpha(), 0.9f);
 }

@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "editor/PluginEditor.h"
+#include "editor/EditorTestAccess.h"
 
 #include <chrono>
 #include <thread>
@@ -81,8 +81,8 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     auto* editor = processor->createEditorIfNeeded(); // its loop polls the undo history
     auto* window = dynamic_cast<FerrovaneAudioProcessorEditor*> (editor);
     ASSERT_NE (window, nullptr);
-    auto& mixKnob = window->mixKnob;
-    auto& duckSwitch = window->duckButton;
+    auto& mixKnob = inside (*window).mixKnob();
+    auto& duckSwitch = inside (*window).duckButton();
 
     // A knob turned as the window turns it for a drag, a wheel turn, a key or a typed value:
     // the drag notification opens the gesture and its undo step.
@@ -191,7 +191,7 @@ TEST_F (PresetLibraryTest, ASwitchFollowingItsParameterNeverWaitsForTheUndoHisto
     auto* editor = processor->createEditorIfNeeded();
     auto* window = dynamic_cast<FerrovaneAudioProcessorEditor*> (editor);
     ASSERT_NE (window, nullptr);
-    const bool before = window->duckButton.getToggleState();
+    const bool before = inside (*window).duckButton().getToggleState();
 
     std::atomic<bool> holding { false }, followed { false };
     bool followedWhileHeld = false;
@@ -211,7 +211,7 @@ TEST_F (PresetLibraryTest, ASwitchFollowingItsParameterNeverWaitsForTheUndoHisto
     restore.join();
 
     EXPECT_TRUE (followedWhileHeld);
-    EXPECT_EQ (window->duckButton.getToggleState(), ! before);
+    EXPECT_EQ (inside (*window).duckButton().getToggleState(), ! before);
 
     processor->editorBeingDeleted (editor);
     delete editor;
