@@ -108,7 +108,7 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
     inside (editor).tickUiLoop();
 
     double clockMs = 1.0e7;
-    editor.highResolutionMsClock = [&clockMs] { return clockMs; };
+    inside (editor).highResolutionMsClock() = [&clockMs] { return clockMs; };
 
     auto& game = inside (editor).game().editState();
     game = moment;
@@ -121,7 +121,7 @@ void runFrames (benchmark::State& state, GameState moment, juce::uint32 endingMs
         clockMs += 8.0;
         holdAt (game, (juce::uint32) clockMs, endingMs);
         areas.clear();
-        if (editor.isGameModeActive())
+        if (inside (editor).gameSeat().isRunning())
             inside (editor).gameSeat().repaintFrame();
         else
             areas.add (editor.getLocalBounds());
