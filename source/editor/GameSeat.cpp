@@ -2,7 +2,7 @@
 
 #include "editor/EmbeddedImages.h"
 #include "editor/LoopRepaints.h"
-#include "editor/UiLoop.h"
+#include "editor/LoopTimerRate.h"
 #include "editor/WindowSizeSettings.h"
 
 GameSeat::GameSeat (juce::Component& w, Face& f, juce::Timer& windowTimer, GameBackdrop& b, LoopRepaints& r,
@@ -112,7 +112,7 @@ juce::Image GameSeat::loadSprite (const char* resourceName)
 
 void GameSeat::setFastTimer (bool fast)
 {
-    UiLoop::setTimerRate (timer, fast);
+    loopTimer::setRate (timer, fast);
 }
 
 void GameSeat::repaintWindow()

@@ -4,6 +4,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorPropertyKeys.h"
 #include "editor/ControlSetup.h"
+#include "editor/LoopTimerRate.h"
 #include "editor/ParameterReads.h"
 #include "editor/browser/GearMenu.h"
 #include "editor/face/TextMeasure.h"
@@ -92,7 +93,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     applyInitialPowerState();
     applyInitialWindowSize();
 
-    startTimer (UiLoop::faceTickMs);
+    startTimer (loopTimer::faceTickMs);
 }
 
 FerrovaneAudioProcessorEditor::~FerrovaneAudioProcessorEditor()

@@ -3,6 +3,7 @@
 #include "editor/EditorPropertyKeys.h"
 #include "editor/GameSeat.h"
 #include "editor/LoopRepaints.h"
+#include "editor/LoopTimerRate.h"
 #include "editor/MiniLedMeter.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/game/GameProperties.h"
@@ -106,16 +107,9 @@ void UiLoop::followGameModeWithTimer()
         return;
 
     component.getProperties().set (GameKeys::lastTimerSecretMode, gameMode);
-    setTimerRate (timer, gameMode);
+    loopTimer::setRate (timer, gameMode);
 }
 
-void UiLoop::setTimerRate (juce::Timer& windowTimer, bool gameMode)
-{
-    if (gameMode)
-        windowTimer.startTimerHz (gameTickHz);
-    else
-        windowTimer.startTimer (faceTickMs);
-}
 
 // In game mode only the power switch takes clicks; every other click reaches the window.
 // The first tick sets every child but those two to take clicks.

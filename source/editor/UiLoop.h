@@ -76,11 +76,6 @@ public:
         juce::Component& overloadRingsLayer; // ditto, and stays live over the game
     };
 
-    // The timer's period on the face, and its rate while the game runs.
-    static constexpr int faceTickMs = 50;
-    static constexpr int gameTickHz = 120;
-    // Runs the window's timer at the game's rate or the face's.
-    static void setTimerRate (juce::Timer& windowTimer, bool gameMode);
 
     // windowComponent is the window as a component, windowTimer its timer (restarted at the
     // game's rate and back); clock gives high-resolution milliseconds.

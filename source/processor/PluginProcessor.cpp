@@ -2,7 +2,6 @@
 #include "processor/ParameterIds.h"
 
 #include "AudioMath.h"
-#include "editor/PluginEditor.h"
 
 juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperties()
 {
@@ -128,7 +127,3 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     return new FerrovaneAudioProcessor();
 }
 
-juce::AudioProcessorEditor* FerrovaneAudioProcessor::createEditor()
-{
-    return new FerrovaneAudioProcessorEditor (*this);
-}
