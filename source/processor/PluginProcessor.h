@@ -17,6 +17,7 @@
 //
 // Where the code lives:
 //   processor/PluginProcessor.cpp      construction, identity, buses
+//   editor/CreateEditor.cpp            createEditor: the window, made with the window's code
 //   processor/PluginState.cpp          state blob save and restore
 //   processor/UndoHistory.cpp          the undo history, shared by host and window threads
 //   processor/ParameterLayout.cpp      the parameter layout and the fixed ID order
