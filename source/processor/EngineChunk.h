@@ -44,7 +44,7 @@ struct BlockSettings
     float drive = 1.0f;      // into the runaway limiter
     float maxPosition = 1.0f;
     bool modulate = false;
-    float wowDepth = 0.0f, wowStep = 0.0f, flutterDepth = 0.0f, flutterCoef = 0.0f;
+    float wowDepth = 0.0f, flutterDepth = 0.0f; // in samples
 
     // Wet chain
     bool highPassOn = false, lowPassOn = false;
