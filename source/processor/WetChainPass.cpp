@@ -5,7 +5,7 @@
 #include "AudioMath.h"
 #include "EngineNoise.h"
 #include "FastExp.h"
-#include "FastTanh.h"
+#include "FloatTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,14 @@ inline void equalPowerGains (float mix, float& dry, float& wet) noexcept
 }
 
 // Offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
-const float softClipOffset = fastTanh (1.08f * 0.06f);
-const float softClipScale = 1.0f / fastTanh (1.08f);
+const float softClipOffset = floatTanh (1.08f * 0.06f);
+const float softClipScale = 1.0f / floatTanh (1.08f);
 
 void softClip (float* x, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
         x[i] = 1.08f * (x[i] + 0.06f);
-    fastTanhBlock (x, n);
+    floatTanhBlock (x, n);
     for (int i = 0; i < n; ++i)
         x[i] = (x[i] - softClipOffset) * softClipScale;
 }
