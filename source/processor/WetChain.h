@@ -54,7 +54,7 @@ private:
 
     double sampleRate = 44100.0;
     BiquadCoefficients highPassCoefficients, lowPassCoefficients; // one set per pair
-    Biquad highPassL, highPassR, lowPassL, lowPassR;
+    BiquadPair highPassPair, lowPassPair;
     float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
     lofi::State lofiStateL, lofiStateR;
     AirShelf airShelf;

@@ -65,8 +65,8 @@ void WetChain::prepare (double rate) noexcept
 
 void WetChain::reset() noexcept
 {
-    for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
-        filter->reset();
+    highPassPair.reset();
+    lowPassPair.reset();
     lofiStateL = lofiStateR = lofi::State {};
     airShelf = AirShelf {};
     duckEnvelope = 0.0f;
@@ -110,22 +110,22 @@ void WetChain::endBlock() noexcept
 template <bool highPassOn, bool lowPassOn, bool duckOn>
 void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
 {
-    auto hpL = highPassL, hpR = highPassR, lpL = lowPassL, lpR = lowPassR;
+    auto hp = highPassPair, lp = lowPassPair;
     float envelope = duckEnvelope;
     const float attack = duckAttackCoef, release = duckReleaseCoef;
     const auto highPass = s.highPass, lowPass = s.lowPass;
 
     for (int i = 0; i < c.length; ++i)
     {
-        if constexpr (highPassOn)
+        if constexpr (highPassOn || lowPassOn)
         {
-            c.tapL[i] = hpL.process (c.tapL[i], highPass);
-            c.tapR[i] = hpR.process (c.tapR[i], highPass);
-        }
-        if constexpr (lowPassOn)
-        {
-            c.tapL[i] = lpL.process (c.tapL[i], lowPass);
-            c.tapR[i] = lpR.process (c.tapR[i], lowPass);
+            BiquadPair::Lanes x { c.tapL[i], c.tapR[i], 0.0f, 0.0f };
+            if constexpr (highPassOn)
+                x = hp.process (x, highPass);
+            if constexpr (lowPassOn)
+                x = lp.process (x, lowPass);
+            c.tapL[i] = x[0];
+            c.tapR[i] = x[1];
         }
         if constexpr (duckOn)
         {
@@ -135,10 +135,8 @@ void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelop
         }
     }
 
-    highPassL = hpL;
-    highPassR = hpR;
-    lowPassL = lpL;
-    lowPassR = lpR;
+    highPassPair = hp;
+    lowPassPair = lp;
     duckEnvelope = envelope;
 }
 
