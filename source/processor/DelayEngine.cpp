@@ -142,7 +142,7 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
             std::copy_n (chunk.inL, chunk.length, chunk.inR);
         }
 
-        loop.process (settings, chunk, noiseSeed, wet.shelfAlongsideLoop (settings));
+        loop.process (settings, chunk, noiseSeed, wet.shelfAlongsideLoop (settings), wet.filtersAlongsideLoop (settings));
         wet.process (settings, chunk, outL, outR, noiseSeed);
     }
 

@@ -3,6 +3,7 @@
 #include "AirShelf.h"
 #include "EngineChunk.h"
 #include "FractionalDelayLine.h"
+#include "WetFilters.h"
 
 #include <cmath>
 #include <memory>
@@ -40,8 +41,10 @@ public:
     // Fills positionL/R, tapL/R and fade from the lines and pushes the feedback; needs
     // inL/R. The wow's noise draws on the engine's generator. Given the wet chain's air
     // shelf, a chunk below 100 % also gets its width, shelf and fade here, alongside the
-    // feedback one-pole, and is marked wetShaped.
-    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed, AirShelf* shelfAlongside = nullptr) noexcept;
+    // feedback one-pole, and is marked wetShaped; given its filters, a chunk below 100 %
+    // gets its filters and duck envelope here and is marked wetFiltered.
+    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed, AirShelf* shelfAlongside = nullptr,
+                  WetFilters* filtersAlongside = nullptr) noexcept;
 
     // After the block's last chunk: the recursive states are kept finite.
     void endBlock() noexcept;
@@ -59,8 +62,9 @@ private:
     void wowAndFlutter (const BlockSettings& s, const Chunk& c, float* modL, float* modR, juce::uint32& noiseSeed) noexcept;
     bool glideReachesTargets (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
                               const float* modL, const float* modR) noexcept;
-    template <bool shapeWet>
-    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept;
+    template <bool shapeWet, bool highPassOn, bool lowPassOn, bool duckOn>
+    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside,
+                        WetFilters* filtersAlongside) noexcept;
     void runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
 
     int lineCapacity = 1;

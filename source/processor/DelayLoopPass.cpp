@@ -340,13 +340,19 @@ void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk
 // The taps of a run (one read per side gives both the wet and the feedback tap) and what
 // goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
 // With shapeWet, the taps become the shaped wet in the same loop, so the two one-poles'
-// chains run alongside each other.
-template <bool shapeWet>
-void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept
+// chains run alongside each other; with any of the wet filters, the taps are filtered and
+// the duck's envelope followed in the same loop in the same way.
+template <bool shapeWet, bool highPassOn, bool lowPassOn, bool duckOn>
+void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside,
+                               WetFilters* filtersAlongside) noexcept
 {
+    constexpr bool filterWet = highPassOn || lowPassOn || duckOn;
     AirShelf shelf;
     if constexpr (shapeWet)
         shelf = *shelfAlongside;
+    WetFilters filters;
+    if constexpr (filterWet)
+        filters = *filtersAlongside;
     float lowpassL = feedbackLowpassL, lowpassR = feedbackLowpassR;
     const float coef = feedbackLowpassCoef;
     int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
@@ -376,10 +382,14 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
             c.tapL[i] = left * fade;
             c.tapR[i] = right * fade;
         }
+        if constexpr (filterWet)
+            filters.step<highPassOn, lowPassOn, duckOn> (s, c, i);
     }
 
     if constexpr (shapeWet)
         *shelfAlongside = shelf;
+    if constexpr (filterWet)
+        *filtersAlongside = filters;
     feedbackLowpassL = lowpassL;
     feedbackLowpassR = lowpassR;
     wetFadeRemaining = fadeRemaining;
@@ -481,7 +491,8 @@ void DelayLoop::runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int 
     wetFadeRemaining = fadeRemaining;
     wetFadeLength = fadeLength;
 }
-void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed, AirShelf* shelfAlongside) noexcept
+void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed, AirShelf* shelfAlongside,
+                         WetFilters* filtersAlongside) noexcept
 {
     if (s.modulate)
         glideReadPositions<true> (s, c, noiseSeed);
@@ -498,6 +509,17 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
         loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
     loopRanAway = runaway;
     c.wetShaped = shelfAlongside != nullptr && ! runaway;
+    c.wetFiltered = filtersAlongside != nullptr && ! runaway;
+
+    using GentleRun = void (DelayLoop::*) (const BlockSettings&, Chunk&, int, int, AirShelf*, WetFilters*) noexcept;
+    static constexpr GentleRun filteringRuns[8] = {
+        &DelayLoop::runGentleLoop<false, false, false, false>, &DelayLoop::runGentleLoop<false, false, false, true>,
+        &DelayLoop::runGentleLoop<false, false, true, false>,  &DelayLoop::runGentleLoop<false, false, true, true>,
+        &DelayLoop::runGentleLoop<false, true, false, false>,  &DelayLoop::runGentleLoop<false, true, false, true>,
+        &DelayLoop::runGentleLoop<false, true, true, false>,   &DelayLoop::runGentleLoop<false, true, true, true>,
+    };
+    const GentleRun gentleRun = c.wetShaped ? &DelayLoop::runGentleLoop<true, false, false, false>
+                                            : filteringRuns[c.wetFiltered ? (s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0) : 0];
 
     for (int from = 0; from < c.length;)
     {
@@ -524,10 +546,7 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
         }
         else
         {
-            if (c.wetShaped)
-                runGentleLoop<true> (s, c, from, to, shelfAlongside);
-            else
-                runGentleLoop<false> (s, c, from, to, nullptr);
+            (this->*gentleRun) (s, c, from, to, shelfAlongside, filtersAlongside);
             left.push (c.writeL + from, to - from);
             right.push (c.writeR + from, to - from);
         }

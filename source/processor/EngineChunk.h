@@ -74,8 +74,10 @@ struct Chunk
     alignas (16) float writeL[chunkSize];    // what goes back into the lines
     alignas (16) float writeR[chunkSize];
     alignas (16) float fade[chunkSize];      // the wet fade after a note-value jump
+    alignas (16) float duckLevel[chunkSize]; // the duck's envelope of the input
     bool restart[chunkSize];                 // the loop fell silent here: lines cleared
     bool wetShaped = false;                  // the loop ran the width, air shelf and fade
+    bool wetFiltered = false;                // the loop ran the wet filters and the duck's envelope
 };
 
 } // namespace ferrovane::engine

@@ -58,18 +58,15 @@ void WetChain::prepare (double rate) noexcept
     lowPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::lowPassCoefficients (std::min (std::max (rate / 2.0 - 10.0, 20.0), 20000.0), rate));
     lastHighPassHz = lastLowPassHz = -1.0f;
 
-    duckAttackCoef = (float) (1.0 - std::exp (-1.0 / (0.005 * rate)));
-    duckReleaseCoef = (float) (1.0 - std::exp (-1.0 / (0.2 * rate)));
+    filters.prepare (rate);
     reset();
 }
 
 void WetChain::reset() noexcept
 {
-    highPassPair.reset();
-    lowPassPair.reset();
+    filters.reset();
     lofiStateL = lofiStateR = lofi::State {};
     airShelf = AirShelf {};
-    duckEnvelope = 0.0f;
 }
 
 void WetChain::updateFilters (float highPassHz, float lowPassHz) noexcept
@@ -102,54 +99,30 @@ void WetChain::endBlock() noexcept
 {
     airShelf.stateL = finiteOrZero (airShelf.stateL);
     airShelf.stateR = finiteOrZero (airShelf.stateR);
-    duckEnvelope = finiteOrZero (duckEnvelope);
+    filters.envelope = finiteOrZero (filters.envelope);
 }
 
 // The recursive steps before the LoFi stage in one loop, so they run alongside each other:
 // the high- and low-pass filters on the taps, and the duck's envelope of the input.
 template <bool highPassOn, bool lowPassOn, bool duckOn>
-void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 {
-    auto hp = highPassPair, lp = lowPassPair;
-    float envelope = duckEnvelope;
-    const float attack = duckAttackCoef, release = duckReleaseCoef;
-    const auto highPass = s.highPass, lowPass = s.lowPass;
-
+    auto f = filters;
     for (int i = 0; i < c.length; ++i)
-    {
-        if constexpr (highPassOn || lowPassOn)
-        {
-            BiquadPair::Lanes x { c.tapL[i], c.tapR[i], 0.0f, 0.0f };
-            if constexpr (highPassOn)
-                x = hp.process (x, highPass);
-            if constexpr (lowPassOn)
-                x = lp.process (x, lowPass);
-            c.tapL[i] = x[0];
-            c.tapR[i] = x[1];
-        }
-        if constexpr (duckOn)
-        {
-            const float level = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
-            envelope += (level - envelope) * (level > envelope ? attack : release);
-            envelopes[i] = envelope;
-        }
-    }
-
-    highPassPair = hp;
-    lowPassPair = lp;
-    duckEnvelope = envelope;
+        f.step<highPassOn, lowPassOn, duckOn> (s, c, i);
+    filters = f;
 }
 
-void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 {
-    using Pass = void (WetChain::*) (const BlockSettings&, Chunk&, float*) noexcept;
+    using Pass = void (WetChain::*) (const BlockSettings&, Chunk&) noexcept;
     static constexpr Pass passes[8] = {
         &WetChain::filterAndFollow<false, false, false>, &WetChain::filterAndFollow<false, false, true>,
         &WetChain::filterAndFollow<false, true, false>,  &WetChain::filterAndFollow<false, true, true>,
         &WetChain::filterAndFollow<true, false, false>,  &WetChain::filterAndFollow<true, false, true>,
         &WetChain::filterAndFollow<true, true, false>,   &WetChain::filterAndFollow<true, true, true>,
     };
-    (this->*passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, envelopes);
+    (this->*passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c);
 }
 
 // The recursive steps after the LoFi stage in one loop: LoFi's DC blockers (when the
@@ -215,8 +188,9 @@ void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
     float* wetR = c.tapR;
 
     // The duck's gain, 10^(-18 envelope / 20), from the envelope of the input.
-    float duckGain[chunkSize];
-    filterAndFollow (s, c, duckGain);
+    float* duckGain = c.duckLevel;
+    if (! c.wetFiltered)
+        filterAndFollow (s, c);
     if (s.highPassOn || s.lowPassOn)
     {
         // The taps arrive finite and within bounds; the filters may take them out.
