@@ -359,20 +359,38 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
 
     readTaps (*lineL, *lineR, c, from, to);
 
+    // What goes into the one-pole, and the fade, need no recursion: they are worked out
+    // over the run first, so the sample loop carries only the recursive steps.
+    if (s.pingpong)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            c.writeL[i] = 0.5f * (c.inL[i] + c.inR[i]) + c.loopGain[i] * c.tapR[i];
+            c.writeR[i] = c.tapL[i];
+        }
+    }
+    else
+    {
+        for (int i = from; i < to; ++i)
+        {
+            c.writeL[i] = c.inL[i] + c.loopGain[i] * c.tapL[i];
+            c.writeR[i] = c.inR[i] + c.loopGain[i] * c.tapR[i];
+        }
+    }
+    if (fadeRemaining < 1 || fadeLength < 1)
+        std::fill (c.fade + from, c.fade + to, 1.0f);
+    else
+        for (int i = from; i < to; ++i)
+            c.fade[i] = nextFade (fadeRemaining, fadeLength);
+
     for (int i = from; i < to; ++i)
     {
-        const float inL = c.inL[i], inR = c.inR[i];
-        const float gb = c.loopGain[i];
-        const float writeL = s.pingpong ? 0.5f * (inL + inR) + gb * c.tapR[i] : inL + gb * c.tapL[i];
-        const float writeR = s.pingpong ? c.tapL[i] : inR + gb * c.tapR[i];
-
-        lowpassL += (writeL - lowpassL) * coef;
-        lowpassR += (writeR - lowpassR) * coef;
+        lowpassL += (c.writeL[i] - lowpassL) * coef;
+        lowpassR += (c.writeR[i] - lowpassR) * coef;
         c.writeL[i] = sanitise (lowpassL);
         c.writeR[i] = sanitise (lowpassR);
 
-        const float fade = nextFade (fadeRemaining, fadeLength);
-        c.fade[i] = fade;
+        const float fade = c.fade[i];
 
         if constexpr (shapeWet)
         {
