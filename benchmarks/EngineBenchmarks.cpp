@@ -143,6 +143,14 @@ struct Reference
 // as a plain stereo delay (0.43 of the reference) and 22.5 ns as a ping-pong tape delay
 // (0.54). The defaults may cost what the plain delay does; with every stage at work,
 // 1.5 times the ping-pong tape delay.
+//
+// Where the engine stands (blocks of 64 and 256 at 48 and 192 kHz, medians of interleaved
+// runs on a quiet machine): at the defaults 0.35-0.38 (14.5-16.7 ns), within budget;
+// with every stage 0.85-0.93 (37.5-41 ns), still over it. Before the wow and flutter
+// went to a control rate and the sample loops were trimmed, 0.41-0.46 (17.4-20 ns) and
+// 1.21-1.29 (53-55 ns). The hosted comparison agrees: every stage costs 1.65-1.75 times
+// the ping-pong tape delay (2.26-2.41 before), the defaults 0.80-0.89 times the plain
+// one (0.96-1.04 before).
 constexpr double defaultsBudget = 0.43;
 constexpr double everyStageBudget = 1.5 * 0.54;
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ferrovane
 {
@@ -13,10 +16,17 @@ inline int roundHalfAway (double x) noexcept { return (int) std::lround (x); }
 // Every value that leaves a delay tap, the wet chain, the feedback write or the mix:
 // not finite becomes 0, magnitudes above 16 are clamped.
 // Written without a branch (a NaN fails the magnitude test), so loops over blocks vectorise.
+// The clamp is a minimum and a maximum and the test a mask, so that a single sample in a
+// recursive loop takes no branch either.
 inline float sanitise (float x) noexcept
 {
-    const float clamped = x > 16.0f ? 16.0f : (x < -16.0f ? -16.0f : x);
-    return std::fabs (x) <= FLT_MAX ? clamped : 0.0f;
+    const float clamped = std::min (std::max (x, -16.0f), 16.0f);
+    std::uint32_t bits, mask = std::fabs (x) <= FLT_MAX ? 0xFFFFFFFFu : 0u;
+    std::memcpy (&bits, &clamped, sizeof bits);
+    bits &= mask;
+    float result;
+    std::memcpy (&result, &bits, sizeof result);
+    return result;
 }
 
 inline void sanitise (float* data, int n) noexcept

@@ -45,4 +45,26 @@ public:
 private:
     float s1 = 0.0f, s2 = 0.0f;
 };
+
+// The left and right states of a second-order section as the first two lanes of one
+// register, so that both sides take one instruction per step: each lane's arithmetic is
+// the single-channel Biquad's, bit for bit.
+class BiquadPair
+{
+public:
+    using Lanes = float __attribute__ ((vector_size (16))); // left, right, unused, unused
+
+    Lanes process (Lanes x, const BiquadCoefficients& c) noexcept
+    {
+        const Lanes y = c.b0 * x + s1;
+        s1 = c.b1 * x - c.a1 * y + s2;
+        s2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
+
+    void reset() noexcept { s1 = s2 = Lanes {}; }
+
+private:
+    Lanes s1 {}, s2 {};
+};
 } // namespace ferrovane

@@ -100,9 +100,7 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
     lofiAmountSmoother.setTargetValue (settings.lofi ? std::clamp (parameters.lofiAmt, 0.0f, 1.0f) : 0.0f);
     settings.modulate = settings.lofi && ! settings.offline;
     settings.wowDepth = settings.modulate ? 5.0e-5f * sr : 0.0f;
-    settings.wowStep = settings.modulate ? 1.0681416f / sr : 0.0f;
     settings.flutterDepth = settings.modulate ? 0.6f : 0.0f;
-    settings.flutterCoef = rateConstants.flutterCoef;
 
     // Width, duck, shelf.
     const float s = std::clamp (parameters.stereo, 0.0f, 2.0f);
@@ -144,7 +142,7 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
             std::copy_n (chunk.inL, chunk.length, chunk.inR);
         }
 
-        loop.process (settings, chunk, noiseSeed, wet.shelfAlongsideLoop (settings));
+        loop.process (settings, chunk, noiseSeed, wet.shelfAlongsideLoop (settings), wet.filtersAlongsideLoop (settings));
         wet.process (settings, chunk, outL, outR, noiseSeed);
     }
 

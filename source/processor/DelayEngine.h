@@ -62,7 +62,7 @@ private:
     // Per-block values that depend only on the rate, or on one parameter that rarely moves.
     struct RateConstants
     {
-        float flutterCoef = 0.0f, shelfCoef = 0.0f;
+        float shelfCoef = 0.0f;
         float duckExponent = 0.0f; // 10^(-18 env / 20) as e^(duckExponent env)
     };
 

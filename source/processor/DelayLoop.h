@@ -3,6 +3,7 @@
 #include "AirShelf.h"
 #include "EngineChunk.h"
 #include "FractionalDelayLine.h"
+#include "WetFilters.h"
 
 #include <cmath>
 #include <memory>
@@ -40,8 +41,10 @@ public:
     // Fills positionL/R, tapL/R and fade from the lines and pushes the feedback; needs
     // inL/R. The wow's noise draws on the engine's generator. Given the wet chain's air
     // shelf, a chunk below 100 % also gets its width, shelf and fade here, alongside the
-    // feedback one-pole, and is marked wetShaped.
-    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed, AirShelf* shelfAlongside = nullptr) noexcept;
+    // feedback one-pole, and is marked wetShaped; given its filters, a chunk below 100 %
+    // gets its filters and duck envelope here and is marked wetFiltered.
+    void process (const BlockSettings& settings, Chunk& chunk, juce::uint32& noiseSeed, AirShelf* shelfAlongside = nullptr,
+                  WetFilters* filtersAlongside = nullptr) noexcept;
 
     // After the block's last chunk: the recursive states are kept finite.
     void endBlock() noexcept;
@@ -56,9 +59,12 @@ public:
 private:
     template <bool modulated>
     void glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept;
-    void wowSines (const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept;
-    template <bool shapeWet>
-    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept;
+    void wowAndFlutter (const BlockSettings& s, const Chunk& c, float* modL, float* modR, juce::uint32& noiseSeed) noexcept;
+    bool glideReachesTargets (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                              const float* modL, const float* modR) noexcept;
+    template <bool shapeWet, bool highPassOn, bool lowPassOn, bool duckOn>
+    void runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside,
+                        WetFilters* filtersAlongside) noexcept;
     void runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int to) noexcept;
 
     int lineCapacity = 1;
@@ -67,7 +73,20 @@ private:
     float readPositionL = 1.0f, readPositionR = 1.0f;
     float lastTargetPositionL = 1.0f, lastTargetPositionR = 1.0f;
     int wetFadeRemaining = 0, wetFadeLength = 0;
-    float wowPhase = 0.0f, wowNoiseL = 0.0f, wowNoiseR = 0.0f;
+    // The wow and flutter move far below 20 Hz: they are worked out at control points
+    // wowControlInterval samples apart and followed linearly in between.
+    static constexpr int wowControlInterval = 32;
+    struct Wow
+    {
+        double phase = 0.0;
+        float noiseL = 0.0f, noiseR = 0.0f;                          // the flutter's low-passed noise
+        float fromL = 0.0f, fromR = 0.0f, toL = 0.0f, toR = 0.0f;    // the current segment's ends
+        int segmentPosition = wowControlInterval;                    // samples of it taken
+        bool running = false;                                        // the previous chunk was modulated
+    };
+    Wow wow;
+    double wowPhaseStep = 0.0; // per control point
+    float flutterCoef = 0.0f, flutterNoiseScale = 1.0f;
     float feedbackLowpassCoef = 0.0f, feedbackLowpassL = 0.0f, feedbackLowpassR = 0.0f;
     float loopPeak = 0.0f, loopDcInL = 0.0f, loopDcOutL = 0.0f, loopDcInR = 0.0f, loopDcOutR = 0.0f;
     int loopSilentSamples = 0, loopSilenceLimit = 0;

@@ -13,8 +13,6 @@ namespace ferrovane::engine
 {
 namespace
 {
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
 // The fade after a note-value jump: a smoothstep from 0 to 1 over fadeLength samples.
 inline float nextFade (int& remaining, int& length) noexcept
 {
@@ -28,8 +26,6 @@ inline float nextFade (int& remaining, int& length) noexcept
         remaining = length = 0;
     return p * p * (3.0f - 2.0f * p);
 }
-
-// The wow: a slow sine, the right side 0.7 rad ahead, for each sample of the chunk.
 } // namespace
 
 void DelayLoop::prepare (double sampleRate, float positionL, float positionR)
@@ -57,7 +53,14 @@ void DelayLoop::prepare (double sampleRate, float positionL, float positionR)
     readPositionL = lastTargetPositionL = positionL;
     readPositionR = lastTargetPositionR = positionR;
     wetFadeRemaining = wetFadeLength = 0;
-    wowPhase = wowNoiseL = wowNoiseR = 0.0f;
+    // The wow turns at 1.068 rad/s; the flutter is white noise through a one-pole of
+    // 2.8 s. At the control rate the noise is drawn once per control point, scaled so that
+    // its density over the one-pole's band (below 0.06 Hz) is that of a draw per sample.
+    constexpr int k = wowControlInterval;
+    wowPhaseStep = 1.0681416 * k / sr;
+    flutterCoef = (float) (1.0 - std::exp (-(double) k / (2.8 * sr)));
+    flutterNoiseScale = (float) (1.0 / std::sqrt ((double) k));
+    wow = Wow {};
 
     const double feedbackCutoff = std::min (sr / 2.0 - 50.0, sr >= 88200.0 ? 25000.0 : 21000.0);
     feedbackLowpassCoef = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * feedbackCutoff / sr));
@@ -125,34 +128,124 @@ void DelayLoop::endBlock() noexcept
     feedbackLowpassR = finiteOrZero (feedbackLowpassR);
 }
 
-void DelayLoop::wowSines (const BlockSettings& s, const Chunk& c, float* sineL, float* sineR) noexcept
+// The wow and the flutter in samples of read position, for each sample of the chunk: at
+// each control point the wow's sines (the right side 0.7 rad ahead) and the low-passed
+// noise, and a straight line from the previous control point in between.
+void DelayLoop::wowAndFlutter (const BlockSettings& s, const Chunk& c, float* modL, float* modR, juce::uint32& noiseSeed) noexcept
 {
-    float phase = wowPhase;
-    for (int i = 0; i < c.length; ++i)
-    {
-        phase += s.wowStep;
-        if (phase > twoPi)
-            phase -= twoPi;
-        sineL[i] = phase;
-        sineR[i] = phase + 0.7f;
-    }
-    wowPhase = phase;
+    constexpr int k = wowControlInterval;
+    constexpr int maxPoints = chunkSize / k + 1;
+    Wow w = wow;
+    const int points = (w.segmentPosition + c.length - 1) / k;
 
-    fastSineBlock (sineL, c.length);
-    fastSineBlock (sineR, c.length);
+    // The sines of every control point the chunk reaches, in one call, after those of the
+    // current phase when the wow starts again: it starts where it stands, not from the
+    // last value it had.
+    float sines[2 * maxPoints + 2];
+    sines[0] = (float) w.phase;
+    sines[1] = (float) w.phase + 0.7f;
+    for (int p = 0; p < points; ++p)
+    {
+        w.phase += wowPhaseStep;
+        if (w.phase > juce::MathConstants<double>::twoPi)
+            w.phase -= juce::MathConstants<double>::twoPi;
+        sines[2 * p + 2] = (float) w.phase;
+        sines[2 * p + 3] = (float) w.phase + 0.7f;
+    }
+    const int first = w.running ? 2 : 0;
+    fastSineBlock (sines + first, 2 * points + 2 - first);
+
+    if (! w.running)
+    {
+        w.fromL = w.toL = w.noiseL * s.flutterDepth + sines[0] * s.wowDepth;
+        w.fromR = w.toR = w.noiseR * s.flutterDepth + sines[1] * s.wowDepth;
+        w.running = true;
+    }
+
+    juce::uint32 seed = noiseSeed;
+    constexpr float segmentStep = 1.0f / (float) k;
+    for (int i = 0, p = 0; i < c.length;)
+    {
+        if (w.segmentPosition == k)
+        {
+            const auto a = noise::xorshift (seed);
+            const auto b = noise::xorshift (a);
+            seed = b;
+            w.noiseL += (noise::bipolarFromBits (a) * flutterNoiseScale - w.noiseL) * flutterCoef;
+            w.noiseR += (noise::bipolarFromBits (b) * flutterNoiseScale - w.noiseR) * flutterCoef;
+            w.fromL = w.toL;
+            w.fromR = w.toR;
+            w.toL = w.noiseL * s.flutterDepth + sines[2 * p + 2] * s.wowDepth;
+            w.toR = w.noiseR * s.flutterDepth + sines[2 * p + 3] * s.wowDepth;
+            ++p;
+            w.segmentPosition = 0;
+        }
+
+        const float stepL = (w.toL - w.fromL) * segmentStep, stepR = (w.toR - w.fromR) * segmentStep;
+        const int run = std::min (k - w.segmentPosition, c.length - i);
+        for (int j = 1; j <= run; ++j)
+        {
+            modL[i + j - 1] = w.fromL + stepL * (float) (w.segmentPosition + j);
+            modR[i + j - 1] = w.fromR + stepR * (float) (w.segmentPosition + j);
+        }
+        i += run;
+        w.segmentPosition += run;
+    }
+
+    noiseSeed = seed;
+    wow = w;
 }
 
-// Glides the read positions towards their targets, with wow and flutter (low-passed noise)
-// while LoFi is on, and gives each sample its loop gain, boosted while the time moves.
+// While the time stands still and the wow's targets move less per sample than the glide
+// may, the read positions sit on their targets: a target within 2 samples of the previous
+// one (both at least 1) is reached exactly, as the glide's own step would. Fills the
+// chunk's positions and loop gains and returns true, or returns false when the glide has
+// to run sample by sample.
+bool DelayLoop::glideReachesTargets (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                                     const float* modL, const float* modR) noexcept
+{
+    const int n = c.length;
+    const float maxPosition = s.maxPosition;
+    auto clampPosition = [maxPosition] (float p) { return p < 1.0f ? 1.0f : std::min (p, maxPosition); };
+    for (int i = 0; i < n; ++i)
+    {
+        c.positionL[i] = clampPosition (steadyL + modL[i]);
+        c.positionR[i] = clampPosition (steadyR + modR[i]);
+    }
+
+    // The largest move of each sample, as the glide measures it.
+    float dist[chunkSize];
+    dist[0] = std::max (std::abs (c.positionL[0] - readPositionL), std::abs (c.positionR[0] - readPositionR));
+    for (int i = 1; i < n; ++i)
+        dist[i] = std::max (std::abs (c.positionL[i] - c.positionL[i - 1]), std::abs (c.positionR[i] - c.positionR[i - 1]));
+
+    // The glide's smallest limit per sample.
+    const float reach = s.mode == 0 ? 2.0f : 0.03f;
+    bool within = true;
+    for (int i = 0; i < n; ++i)
+        within &= dist[i] <= reach;
+    if (! within)
+        return false;
+
+    for (int i = 0; i < n; ++i)
+        c.loopGain[i] = s.loopGain * (1.0f + 0.03f * std::min (1.0f, dist[i] * (1.0f / 300.0f)));
+
+    readPositionL = lastTargetPositionL = c.positionL[n - 1];
+    readPositionR = lastTargetPositionR = c.positionR[n - 1];
+    return true;
+}
+
+// Glides the read positions towards their targets, with wow and flutter while LoFi is on,
+// and gives each sample its loop gain, boosted while the time moves.
 template <bool modulated>
 void DelayLoop::glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed) noexcept
 {
-    float sineL[chunkSize], sineR[chunkSize];
+    float modL[chunkSize], modR[chunkSize];
     if constexpr (modulated)
-        wowSines (s, c, sineL, sineR);
+        wowAndFlutter (s, c, modL, modR, noiseSeed);
+    else
+        wow.running = false;
 
-    float noiseL = wowNoiseL, noiseR = wowNoiseR;
-    juce::uint32 seed = noiseSeed;
     float readL = readPositionL, readR = readPositionR;
     float targetL = lastTargetPositionL, targetR = lastTargetPositionR;
     const float maxPosition = s.maxPosition;
@@ -164,10 +257,14 @@ void DelayLoop::glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint
     const bool steady = ! smootherL.isSmoothing() && ! smootherR.isSmoothing();
     const float steadyL = smootherL.getTargetValue(), steadyR = smootherR.getTargetValue();
 
-    // Resting on the target: nothing moves for the whole chunk.
-    if (! modulated && steady && juce::exactlyEqual (clampPosition (steadyL), readL)
-        && juce::exactlyEqual (clampPosition (steadyR), readR))
+    if constexpr (modulated)
     {
+        if (steady && c.length > 0 && glideReachesTargets (s, c, steadyL, steadyR, modL, modR))
+            return;
+    }
+    else if (steady && juce::exactlyEqual (clampPosition (steadyL), readL) && juce::exactlyEqual (clampPosition (steadyR), readR))
+    {
+        // Resting on the target: nothing moves for the whole chunk.
         std::fill (c.positionL, c.positionL + c.length, readL);
         std::fill (c.positionR, c.positionR + c.length, readR);
         std::fill (c.loopGain, c.loopGain + c.length, s.loopGain);
@@ -178,20 +275,15 @@ void DelayLoop::glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint
 
     for (int i = 0; i < c.length; ++i)
     {
-        float modL = 0.0f, modR = 0.0f;
+        float modAtL = 0.0f, modAtR = 0.0f;
         if constexpr (modulated)
         {
-            const auto a = noise::xorshift (seed);
-            const auto b = noise::xorshift (a);
-            seed = b;
-            noiseL += (noise::bipolarFromBits (a) - noiseL) * s.flutterCoef;
-            noiseR += (noise::bipolarFromBits (b) - noiseR) * s.flutterCoef;
-            modL = noiseL * s.flutterDepth + sineL[i] * s.wowDepth;
-            modR = noiseR * s.flutterDepth + sineR[i] * s.wowDepth;
+            modAtL = modL[i];
+            modAtR = modR[i];
         }
 
-        targetL = clampPosition ((steady ? steadyL : smootherL.getNextValue()) + modL);
-        targetR = clampPosition ((steady ? steadyR : smootherR.getNextValue()) + modR);
+        targetL = clampPosition ((steady ? steadyL : smootherL.getNextValue()) + modAtL);
+        targetR = clampPosition ((steady ? steadyR : smootherR.getNextValue()) + modAtR);
         const float dL = targetL - readL;
         const float dR = targetR - readR;
         const float dist = std::max (std::abs (dL), std::abs (dR));
@@ -209,9 +301,6 @@ void DelayLoop::glideReadPositions (const BlockSettings& s, Chunk& c, juce::uint
     readPositionR = readR;
     lastTargetPositionL = targetL;
     lastTargetPositionR = targetR;
-    wowNoiseL = noiseL;
-    wowNoiseR = noiseR;
-    noiseSeed = seed;
 }
 
 namespace
@@ -251,33 +340,57 @@ void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk
 // The taps of a run (one read per side gives both the wet and the feedback tap) and what
 // goes back into the lines at up to 100 %: input plus taps through the loop one-pole.
 // With shapeWet, the taps become the shaped wet in the same loop, so the two one-poles'
-// chains run alongside each other.
-template <bool shapeWet>
-void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside) noexcept
+// chains run alongside each other; with any of the wet filters, the taps are filtered and
+// the duck's envelope followed in the same loop in the same way.
+template <bool shapeWet, bool highPassOn, bool lowPassOn, bool duckOn>
+void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int to, AirShelf* shelfAlongside,
+                               WetFilters* filtersAlongside) noexcept
 {
+    constexpr bool filterWet = highPassOn || lowPassOn || duckOn;
     AirShelf shelf;
     if constexpr (shapeWet)
         shelf = *shelfAlongside;
+    WetFilters filters;
+    if constexpr (filterWet)
+        filters = *filtersAlongside;
     float lowpassL = feedbackLowpassL, lowpassR = feedbackLowpassR;
     const float coef = feedbackLowpassCoef;
     int fadeRemaining = wetFadeRemaining, fadeLength = wetFadeLength;
 
     readTaps (*lineL, *lineR, c, from, to);
 
+    // What goes into the one-pole, and the fade, need no recursion: they are worked out
+    // over the run first, so the sample loop carries only the recursive steps.
+    if (s.pingpong)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            c.writeL[i] = 0.5f * (c.inL[i] + c.inR[i]) + c.loopGain[i] * c.tapR[i];
+            c.writeR[i] = c.tapL[i];
+        }
+    }
+    else
+    {
+        for (int i = from; i < to; ++i)
+        {
+            c.writeL[i] = c.inL[i] + c.loopGain[i] * c.tapL[i];
+            c.writeR[i] = c.inR[i] + c.loopGain[i] * c.tapR[i];
+        }
+    }
+    if (fadeRemaining < 1 || fadeLength < 1)
+        std::fill (c.fade + from, c.fade + to, 1.0f);
+    else
+        for (int i = from; i < to; ++i)
+            c.fade[i] = nextFade (fadeRemaining, fadeLength);
+
     for (int i = from; i < to; ++i)
     {
-        const float inL = c.inL[i], inR = c.inR[i];
-        const float gb = c.loopGain[i];
-        const float writeL = s.pingpong ? 0.5f * (inL + inR) + gb * c.tapR[i] : inL + gb * c.tapL[i];
-        const float writeR = s.pingpong ? c.tapL[i] : inR + gb * c.tapR[i];
-
-        lowpassL += (writeL - lowpassL) * coef;
-        lowpassR += (writeR - lowpassR) * coef;
+        lowpassL += (c.writeL[i] - lowpassL) * coef;
+        lowpassR += (c.writeR[i] - lowpassR) * coef;
         c.writeL[i] = sanitise (lowpassL);
         c.writeR[i] = sanitise (lowpassR);
 
-        const float fade = nextFade (fadeRemaining, fadeLength);
-        c.fade[i] = fade;
+        const float fade = c.fade[i];
 
         if constexpr (shapeWet)
         {
@@ -287,10 +400,14 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
             c.tapL[i] = left * fade;
             c.tapR[i] = right * fade;
         }
+        if constexpr (filterWet)
+            filters.step<highPassOn, lowPassOn, duckOn> (s, c, i);
     }
 
     if constexpr (shapeWet)
         *shelfAlongside = shelf;
+    if constexpr (filterWet)
+        *filtersAlongside = filters;
     feedbackLowpassL = lowpassL;
     feedbackLowpassR = lowpassR;
     wetFadeRemaining = fadeRemaining;
@@ -392,7 +509,8 @@ void DelayLoop::runRunawayLoop (const BlockSettings& s, Chunk& c, int from, int 
     wetFadeRemaining = fadeRemaining;
     wetFadeLength = fadeLength;
 }
-void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed, AirShelf* shelfAlongside) noexcept
+void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSeed, AirShelf* shelfAlongside,
+                         WetFilters* filtersAlongside) noexcept
 {
     if (s.modulate)
         glideReadPositions<true> (s, c, noiseSeed);
@@ -409,6 +527,17 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
         loopDcInL = loopDcOutL = loopDcInR = loopDcOutR = 0.0f;
     loopRanAway = runaway;
     c.wetShaped = shelfAlongside != nullptr && ! runaway;
+    c.wetFiltered = filtersAlongside != nullptr && ! runaway;
+
+    using GentleRun = void (DelayLoop::*) (const BlockSettings&, Chunk&, int, int, AirShelf*, WetFilters*) noexcept;
+    static constexpr GentleRun filteringRuns[8] = {
+        &DelayLoop::runGentleLoop<false, false, false, false>, &DelayLoop::runGentleLoop<false, false, false, true>,
+        &DelayLoop::runGentleLoop<false, false, true, false>,  &DelayLoop::runGentleLoop<false, false, true, true>,
+        &DelayLoop::runGentleLoop<false, true, false, false>,  &DelayLoop::runGentleLoop<false, true, false, true>,
+        &DelayLoop::runGentleLoop<false, true, true, false>,   &DelayLoop::runGentleLoop<false, true, true, true>,
+    };
+    const GentleRun gentleRun = c.wetShaped ? &DelayLoop::runGentleLoop<true, false, false, false>
+                                            : filteringRuns[c.wetFiltered ? (s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0) : 0];
 
     for (int from = 0; from < c.length;)
     {
@@ -435,10 +564,7 @@ void DelayLoop::process (const BlockSettings& s, Chunk& c, juce::uint32& noiseSe
         }
         else
         {
-            if (c.wetShaped)
-                runGentleLoop<true> (s, c, from, to, shelfAlongside);
-            else
-                runGentleLoop<false> (s, c, from, to, nullptr);
+            (this->*gentleRun) (s, c, from, to, shelfAlongside, filtersAlongside);
             left.push (c.writeL + from, to - from);
             right.push (c.writeR + from, to - from);
         }

@@ -44,7 +44,7 @@ struct BlockSettings
     float drive = 1.0f;      // into the runaway limiter
     float maxPosition = 1.0f;
     bool modulate = false;
-    float wowDepth = 0.0f, wowStep = 0.0f, flutterDepth = 0.0f, flutterCoef = 0.0f;
+    float wowDepth = 0.0f, flutterDepth = 0.0f; // in samples
 
     // Wet chain
     bool highPassOn = false, lowPassOn = false;
@@ -74,8 +74,10 @@ struct Chunk
     alignas (16) float writeL[chunkSize];    // what goes back into the lines
     alignas (16) float writeR[chunkSize];
     alignas (16) float fade[chunkSize];      // the wet fade after a note-value jump
+    alignas (16) float duckLevel[chunkSize]; // the duck's envelope of the input
     bool restart[chunkSize];                 // the loop fell silent here: lines cleared
     bool wetShaped = false;                  // the loop ran the width, air shelf and fade
+    bool wetFiltered = false;                // the loop ran the wet filters and the duck's envelope
 };
 
 } // namespace ferrovane::engine

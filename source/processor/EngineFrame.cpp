@@ -83,7 +83,6 @@ void DelayEngine::prepare (double rate, const Parameters& parameters, const Host
     wet.prepare (sr);
     noiseSeed = 0x12345678u;
 
-    rateConstants.flutterCoef = (float) (1.0 - std::exp (-1.0 / (2.8 * sr)));
     rateConstants.shelfCoef = (float) (1.0 - std::exp (-69115.04 / sr));
     rateConstants.duckExponent = -18.0f / 20.0f * std::log (10.0f);
 }

@@ -77,6 +77,9 @@ public:
             && readSteadyRun (delays[0], out, n))
             return;
 
+        if (n > 0 && readOneWholeRun (delays, out, n))
+            return;
+
         // Soon after a clear, a run whose taps all reach back before it reads silence.
         if (n > 0 && readsOnlyCleared (delays, n))
         {
@@ -153,16 +156,9 @@ private:
         float frac, c[4];
         weightsFor (delayInSamples, whole, frac, c);
 
-        // Sample i takes the four samples aged whole - 1 - i .. whole + 2 - i.
-        const auto first = (std::uint64_t) whole;
-        if (first < (std::uint64_t) n + 1 || first + 2 > pushedSinceClear)
+        const float* r = stretchOf (whole, n);
+        if (r == nullptr)
             return false;
-        const auto oldest = (writeIndex - (first + 2)) & mask;
-        if (oldest + (std::uint64_t) n + 3 > mask + 1)
-            return false;
-
-        // r[i - k] is tap k of sample i.
-        const float* r = ring.data() + oldest + 3;
         if (std::equal_to<float>() (frac, 1.0f))
         {
             // A whole delay: the weights are 0, 1, 0, 0.
@@ -174,23 +170,77 @@ private:
         return true;
     }
 
-    // Third-order Lagrange weights for a delay, kept within 1 .. the maximum delay (a NaN
-    // reads at 1).
-    void weightsFor (float delayInSamples, int& whole, float& frac, float* c) const noexcept
+    // For a run of n samples at one whole delay, whose sample i takes the four samples
+    // aged whole - 1 - i .. whole + 2 - i: r with r[i - k] tap k of sample i, when the taps
+    // are all stored and lie in one stretch of the ring; null otherwise.
+    const float* stretchOf (int whole, int n) const noexcept
+    {
+        const auto first = (std::uint64_t) whole;
+        if (first < (std::uint64_t) n + 1 || first + 2 > pushedSinceClear)
+            return nullptr;
+        const auto oldest = (writeIndex - (first + 2)) & mask;
+        if (oldest + (std::uint64_t) n + 3 > mask + 1)
+            return nullptr;
+        return ring.data() + oldest + 3;
+    }
+
+    // readAheadRun for a run whose delays move within one whole sample, with its taps all
+    // stored and in one stretch of the ring (as while the wow moves a steady delay): each
+    // sample's own weights, on consecutive samples. False when the run does not qualify.
+    bool readOneWholeRun (const float* delays, float* out, int n) const noexcept
+    {
+        if (n > maxRun)
+            return false;
+
+        float frac[maxRun], c0[maxRun], c1[maxRun], c2[maxRun], c3[maxRun];
+        int whole[maxRun];
+        for (int i = 0; i < n; ++i)
+        {
+            whole[i] = wholeAndFraction (delays[i], frac[i]);
+            lagrangeWeights (frac[i], c0[i], c1[i], c2[i], c3[i]);
+        }
+        bool oneWhole = true;
+        for (int i = 1; i < n; ++i)
+            oneWhole &= whole[i] == whole[0];
+        if (! oneWhole)
+            return false;
+
+        const float* r = stretchOf (whole[0], n);
+        if (r == nullptr)
+            return false;
+        for (int i = 0; i < n; ++i)
+            out[i] = r[i] * c0[i] + frac[i] * (r[i - 1] * c1[i] + r[i - 2] * c2[i] + r[i - 3] * c3[i]);
+        return true;
+    }
+
+    // The whole part of a delay kept within 1 .. the maximum delay (a NaN reads at 1), and
+    // the fraction of the weights, which sits between the middle two taps: 1 .. 2.
+    int wholeAndFraction (float delayInSamples, float& frac) const noexcept
     {
         const float longest = std::min (delayInSamples, (float) maximumDelay);
         const float d = longest > 1.0f ? longest : 1.0f;
-        whole = (int) d;
+        const int whole = (int) d;
         frac = (d - (float) whole) + 1.0f;
+        return whole;
+    }
 
+    static void lagrangeWeights (float frac, float& c0, float& c1, float& c2, float& c3) noexcept
+    {
         const float d1 = frac - 1.0f;
         const float d2 = frac - 2.0f;
         const float d3 = frac - 3.0f;
         constexpr float sixth = 1.0f / 6.0f;
-        c[0] = -d1 * d2 * d3 * sixth;
-        c[1] = d2 * d3 * 0.5f;
-        c[2] = -d1 * d3 * 0.5f;
-        c[3] = d1 * d2 * sixth;
+        c0 = -d1 * d2 * d3 * sixth;
+        c1 = d2 * d3 * 0.5f;
+        c2 = -d1 * d3 * 0.5f;
+        c3 = d1 * d2 * sixth;
+    }
+
+    // Third-order Lagrange weights for a delay, kept within 1 .. the maximum delay.
+    void weightsFor (float delayInSamples, int& whole, float& frac, float* c) const noexcept
+    {
+        whole = wholeAndFraction (delayInSamples, frac);
+        lagrangeWeights (frac, c[0], c[1], c[2], c[3]);
     }
 
     static float interpolate (const std::array<float, 4>& v, float frac, const float* c) noexcept

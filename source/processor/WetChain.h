@@ -5,6 +5,7 @@
 #include "EngineChunk.h"
 #include "LastResult.h"
 #include "LofiDegradation.h"
+#include "WetFilters.h"
 
 namespace ferrovane::engine
 {
@@ -28,6 +29,12 @@ public:
     {
         return s.highPassOn || s.lowPassOn || s.duck || s.lofi ? nullptr : &airShelf;
     }
+    // Otherwise the loop may run the filters and the duck's envelope alongside its own
+    // recursion, and marks the chunk wetFiltered.
+    WetFilters* filtersAlongsideLoop (const BlockSettings& s) noexcept
+    {
+        return s.highPassOn || s.lowPassOn || s.duck ? &filters : nullptr;
+    }
 
     // Turns the chunk's taps into the wet signal and writes the mix to the outputs (outR
     // may be null). Offline, the faint noise draws on the engine's generator.
@@ -41,12 +48,12 @@ public:
     const BiquadCoefficients& lowPass() const noexcept { return lowPassCoefficients; }
     float highPassHz() const noexcept { return lastHighPassHz; }
     float airShelfState (int side) const noexcept { return side == 0 ? airShelf.stateL : airShelf.stateR; }
-    float duckLevel() const noexcept { return duckEnvelope; }
+    float duckLevel() const noexcept { return filters.envelope; }
 
 private:
     template <bool highPassOn, bool lowPassOn, bool duckOn>
-    void filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept;
-    void filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept;
+    void filterAndFollow (const BlockSettings& s, Chunk& c) noexcept;
+    void filterAndFollow (const BlockSettings& s, Chunk& c) noexcept;
     template <bool finishLofi, bool duckOn>
     void shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept;
     void shape (const BlockSettings& s, Chunk& c) noexcept;
@@ -54,11 +61,10 @@ private:
 
     double sampleRate = 44100.0;
     BiquadCoefficients highPassCoefficients, lowPassCoefficients; // one set per pair
-    Biquad highPassL, highPassR, lowPassL, lowPassR;
+    WetFilters filters;
     float lastHighPassHz = -1.0f, lastLowPassHz = -1.0f;
     lofi::State lofiStateL, lofiStateR;
     AirShelf airShelf;
-    float duckEnvelope = 0.0f, duckAttackCoef = 0.0f, duckReleaseCoef = 0.0f;
     float offlineNoiseL = 0.0f, offlineNoiseR = 0.0f;
 
     struct MixGains

@@ -5,7 +5,7 @@
 #include "AudioMath.h"
 #include "EngineNoise.h"
 #include "FastExp.h"
-#include "FastTanh.h"
+#include "FloatTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,14 @@ inline void equalPowerGains (float mix, float& dry, float& wet) noexcept
 }
 
 // Offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
-const float softClipOffset = fastTanh (1.08f * 0.06f);
-const float softClipScale = 1.0f / fastTanh (1.08f);
+const float softClipOffset = floatTanh (1.08f * 0.06f);
+const float softClipScale = 1.0f / floatTanh (1.08f);
 
 void softClip (float* x, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
         x[i] = 1.08f * (x[i] + 0.06f);
-    fastTanhBlock (x, n);
+    floatTanhBlock (x, n);
     for (int i = 0; i < n; ++i)
         x[i] = (x[i] - softClipOffset) * softClipScale;
 }
@@ -58,18 +58,15 @@ void WetChain::prepare (double rate) noexcept
     lowPassCoefficients = BiquadCoefficients::fromDesign (ferrovane::lowPassCoefficients (std::min (std::max (rate / 2.0 - 10.0, 20.0), 20000.0), rate));
     lastHighPassHz = lastLowPassHz = -1.0f;
 
-    duckAttackCoef = (float) (1.0 - std::exp (-1.0 / (0.005 * rate)));
-    duckReleaseCoef = (float) (1.0 - std::exp (-1.0 / (0.2 * rate)));
+    filters.prepare (rate);
     reset();
 }
 
 void WetChain::reset() noexcept
 {
-    for (auto* filter : { &highPassL, &highPassR, &lowPassL, &lowPassR })
-        filter->reset();
+    filters.reset();
     lofiStateL = lofiStateR = lofi::State {};
     airShelf = AirShelf {};
-    duckEnvelope = 0.0f;
 }
 
 void WetChain::updateFilters (float highPassHz, float lowPassHz) noexcept
@@ -102,56 +99,30 @@ void WetChain::endBlock() noexcept
 {
     airShelf.stateL = finiteOrZero (airShelf.stateL);
     airShelf.stateR = finiteOrZero (airShelf.stateR);
-    duckEnvelope = finiteOrZero (duckEnvelope);
+    filters.envelope = finiteOrZero (filters.envelope);
 }
 
 // The recursive steps before the LoFi stage in one loop, so they run alongside each other:
 // the high- and low-pass filters on the taps, and the duck's envelope of the input.
 template <bool highPassOn, bool lowPassOn, bool duckOn>
-void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 {
-    auto hpL = highPassL, hpR = highPassR, lpL = lowPassL, lpR = lowPassR;
-    float envelope = duckEnvelope;
-    const float attack = duckAttackCoef, release = duckReleaseCoef;
-    const auto highPass = s.highPass, lowPass = s.lowPass;
-
+    auto f = filters;
     for (int i = 0; i < c.length; ++i)
-    {
-        if constexpr (highPassOn)
-        {
-            c.tapL[i] = hpL.process (c.tapL[i], highPass);
-            c.tapR[i] = hpR.process (c.tapR[i], highPass);
-        }
-        if constexpr (lowPassOn)
-        {
-            c.tapL[i] = lpL.process (c.tapL[i], lowPass);
-            c.tapR[i] = lpR.process (c.tapR[i], lowPass);
-        }
-        if constexpr (duckOn)
-        {
-            const float level = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
-            envelope += (level - envelope) * (level > envelope ? attack : release);
-            envelopes[i] = envelope;
-        }
-    }
-
-    highPassL = hpL;
-    highPassR = hpR;
-    lowPassL = lpL;
-    lowPassR = lpR;
-    duckEnvelope = envelope;
+        f.step<highPassOn, lowPassOn, duckOn> (s, c, i);
+    filters = f;
 }
 
-void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c, float* envelopes) noexcept
+void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 {
-    using Pass = void (WetChain::*) (const BlockSettings&, Chunk&, float*) noexcept;
+    using Pass = void (WetChain::*) (const BlockSettings&, Chunk&) noexcept;
     static constexpr Pass passes[8] = {
         &WetChain::filterAndFollow<false, false, false>, &WetChain::filterAndFollow<false, false, true>,
         &WetChain::filterAndFollow<false, true, false>,  &WetChain::filterAndFollow<false, true, true>,
         &WetChain::filterAndFollow<true, false, false>,  &WetChain::filterAndFollow<true, false, true>,
         &WetChain::filterAndFollow<true, true, false>,   &WetChain::filterAndFollow<true, true, true>,
     };
-    (this->*passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, envelopes);
+    (this->*passes[(s.highPassOn ? 4 : 0) + (s.lowPassOn ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c);
 }
 
 // The recursive steps after the LoFi stage in one loop: LoFi's DC blockers (when the
@@ -217,8 +188,9 @@ void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
     float* wetR = c.tapR;
 
     // The duck's gain, 10^(-18 envelope / 20), from the envelope of the input.
-    float duckGain[chunkSize];
-    filterAndFollow (s, c, duckGain);
+    float* duckGain = c.duckLevel;
+    if (! c.wetFiltered)
+        filterAndFollow (s, c);
     if (s.highPassOn || s.lowPassOn)
     {
         // The taps arrive finite and within bounds; the filters may take them out.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 #include <vector>
 
@@ -77,22 +79,26 @@ TEST (DelayLine, ReadAheadGivesTheLaterReadWhereverItIsAllowed)
 }
 
 // A run read at once gives each sample's own readAhead: at a steady delay (weights once,
-// or a copy at a whole delay), at a moving one, and where the taps reach only the silence
-// before a clear.
+// or a copy at a whole delay), at one that wobbles within a whole sample (each sample's
+// weights on consecutive taps), at one moving across whole samples, and where the taps
+// reach only the silence before a clear.
 TEST (DelayLine, ARunReadsAsItsSamplesWouldOneByOne)
 {
+    enum class Motion { steady, wobbling, moving };
     for (const auto& c : readAheadCases)
     {
-        for (const bool moving : { false, true })
+        for (const auto motion : { Motion::steady, Motion::wobbling, Motion::moving })
         {
-            SCOPED_TRACE (testing::Message() << c.name << (moving ? ", moving" : ", steady"));
+            SCOPED_TRACE (testing::Message() << c.name << ", motion " << (int) motion);
             LinePair lines (c.pushedBefore, c.clearAfter);
 
             // The longest run that may be read before it is pushed.
             std::vector<float> delays;
             for (int ahead = 0; ahead < 40; ++ahead)
             {
-                const float delay = moving ? c.delay + 0.37f * (float) (ahead % 3) : c.delay;
+                const float wobble = std::floor (c.delay) + 0.05f + 0.2f * (float) (ahead % 5);
+                const float delay = motion == Motion::moving ? c.delay + 0.37f * (float) (ahead % 3)
+                                                             : (motion == Motion::wobbling ? wobble : c.delay);
                 if (! lines.batched.canReadAhead (delay, ahead))
                     break;
                 delays.push_back (delay);

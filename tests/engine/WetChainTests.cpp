@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine_test;
@@ -366,6 +367,39 @@ TEST (WetChain, LofiAtAmountZeroLeavesTheRepeatsAlone)
             EXPECT_LT (rmsDifference (out.left, clean.left), 1.0e-7);
             EXPECT_LT (rmsDifference (out.right, clean.right), 1.0e-7);
         }
+    }
+}
+
+// The wow is a sine of 1.068 rad/s and 5e-5 of the sample rate in depth (the right side
+// 0.7 rad ahead), worked out at a control rate and followed linearly in between; the
+// flutter adds about a thousandth of a sample. Over ten seconds, more than a period of the
+// wow, the read positions stay within a hundredth of a sample of the exact sines: the wow
+// keeps its rate at every sample rate.
+TEST (WetChain, WowFollowsItsSineAtEveryRate)
+{
+    for (double sr : { 44100.0, 48000.0, 192000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << sr << " Hz");
+        EngineRig rig (sr, Layout::stereoInStereoOut, 64);
+        setOneRepeat (rig);
+        rig.prepare();
+        rig.renderSilence (6400);
+        const double steadyL = rig.processor.getEngine().delayLoop().readPosition (0);
+        const double steadyR = rig.processor.getEngine().delayLoop().readPosition (1);
+
+        rig.set ("lofiOn", 1.0f);
+        const double depth = 5.0e-5 * sr;
+        const size_t stretch = 64 * 75;
+        double worst = 0.0;
+        for (size_t rendered = stretch; rendered <= (size_t) (10.0 * sr); rendered += stretch)
+        {
+            rig.renderSilence (stretch);
+            const double phase = 1.0681416 * (double) rendered / sr;
+            worst = std::max ({ worst,
+                                std::abs (rig.processor.getEngine().delayLoop().readPosition (0) - (steadyL + depth * std::sin (phase))),
+                                std::abs (rig.processor.getEngine().delayLoop().readPosition (1) - (steadyR + depth * std::sin (phase + 0.7))) });
+        }
+        EXPECT_LT (worst, 0.01);
     }
 }
 

@@ -1,0 +1,54 @@
+#include "FloatTanh.h"
+
+#include "BlockKernels.h"
+
+#include <algorithm>
+
+namespace ferrovane::float_tanh_detail
+{
+namespace
+{
+// tanh over a block, a register of Float at a time; a last group shorter than a register
+// is padded with zeros. Always inlined, so that each caller compiles it for its own
+// instruction set.
+template <typename Float, typename Int>
+__attribute__ ((always_inline)) inline void tanhInRegisters (float* data, int n) noexcept
+{
+    constexpr std::size_t lanes = sizeof (Float) / sizeof (float);
+    constexpr int width = (int) lanes;
+    int i = 0;
+    for (; i + width <= n; i += width)
+    {
+        Float x;
+        std::memcpy (&x, data + i, sizeof x);
+        tanhOf<Float, Int> (x);
+        std::memcpy (data + i, &x, sizeof x);
+    }
+
+    if (i < n)
+    {
+        float rest[lanes] = {};
+        std::copy (data + i, data + n, rest + 0);
+        Float x;
+        std::memcpy (&x, rest, sizeof x);
+        tanhOf<Float, Int> (x);
+        std::memcpy (rest, &x, sizeof x);
+        std::copy (rest, rest + (n - i), data + i);
+    }
+}
+
+using Float4 = float __attribute__ ((vector_size (16)));
+using Int4 = std::int32_t __attribute__ ((vector_size (16)));
+using Float8 = float __attribute__ ((vector_size (32)));
+using Int8 = std::int32_t __attribute__ ((vector_size (32)));
+} // namespace
+
+void tanhBlockPortable (float* data, int n) noexcept { tanhInRegisters<Float4, Int4> (data, n); }
+
+FERROVANE_TARGET_AVX2 void tanhBlockAvx2 (float* data, int n) noexcept { tanhInRegisters<Float8, Int8> (data, n); }
+} // namespace ferrovane::float_tanh_detail
+
+void ferrovane::floatTanhBlock (float* data, int n) noexcept
+{
+    block_kernels::runBest (float_tanh_detail::tanhBlockPortable, float_tanh_detail::tanhBlockAvx2, data, n);
+}
