@@ -42,14 +42,14 @@ void LevelMeters::update (float inputPeak, const juce::AudioBuffer<float>& outpu
 
 // Worked on the bit patterns, four at a time: with the sign bit cleared the integer order
 // is the float order, and infinities and NaNs are the patterns from 0x7F800000 up.
-float LevelMeters::bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+float LevelMeters::bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel) noexcept
 {
     using Int4 = std::int32_t __attribute__ ((vector_size (16)));
     constexpr std::int32_t magnitudeMask = 0x7FFFFFFF, firstNonFinite = 0x7F800000;
 
     Int4 peaks {};
     std::int32_t peak = 0;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    for (int c = std::max (firstChannel, 0); c < buffer.getNumChannels(); ++c)
     {
         const auto* data = buffer.getReadPointer (c);
         int i = 0;
