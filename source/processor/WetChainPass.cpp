@@ -4,7 +4,7 @@
 
 #include "AudioMath.h"
 #include "EngineNoise.h"
-#include "FastExp.h"
+#include "FloatExp.h"
 #include "FloatTanh.h"
 
 #include <algorithm>
@@ -198,11 +198,7 @@ void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
         sanitise (wetR, n);
     }
     if (s.duck)
-    {
-        for (int i = 0; i < n; ++i)
-            duckGain[i] *= s.duckExponent;
-        fastExpBlock (duckGain, n);
-    }
+        floatExpBlock (duckGain, n, s.duckExponent);
 
     lofi::BlockPass lofiPass;
     if (s.lofi)
