@@ -34,18 +34,10 @@ inline void equalPowerGains (float mix, float& dry, float& wet) noexcept
     }
 }
 
-// Offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
-const float softClipOffset = floatTanh (1.08f * 0.06f);
-const float softClipScale = 1.0f / floatTanh (1.08f);
+// tanh (1.08 (x + 0.06)), offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
+const ScaledTanh softClipCurve { 1.08f, 0.06f, floatTanh (1.08f * 0.06f), 1.0f / floatTanh (1.08f) };
 
-void softClip (float* x, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        x[i] = 1.08f * (x[i] + 0.06f);
-    floatTanhBlock (x, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = (x[i] - softClipOffset) * softClipScale;
-}
+void softClip (float* x, int n) noexcept { floatTanhBlock (x, n, softClipCurve); }
 
 } // namespace
 
