@@ -1,6 +1,7 @@
 #include "DelayLoop.h"
 
 #include "AudioMath.h"
+#include "CpuFeatures.h"
 #include "EngineNoise.h"
 #include "FastSine.h"
 #include "FastTanh.h"
@@ -325,14 +326,43 @@ int endOfReadableRun (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR
     return end;
 }
 
-// One read per side gives both the wet and the feedback tap.
-void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
-               int from, int to) noexcept
+// One read per side gives both the wet and the feedback tap. Always inlined, so that
+// each version below compiles it for its own instruction set.
+__attribute__ ((always_inline)) inline void readTapsIn (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
+                                                        int from, int to) noexcept
 {
     lineL.readAheadRun (c.positionL + from, c.tapL + from, to - from);
     lineR.readAheadRun (c.positionR + from, c.tapR + from, to - from);
     sanitise (c.tapL + from, to - from);
     sanitise (c.tapR + from, to - from);
+}
+
+// The reads' weights and interpolation are plain IEEE multiplications and additions, so
+// the version for AVX2's wider registers (no fused multiply-add) gives the same bits.
+__attribute__ ((flatten)) void readTapsPortable (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
+                                                 int from, int to) noexcept
+{
+    readTapsIn (lineL, lineR, c, from, to);
+}
+
+#if FERROVANE_HAS_AVX2_VERSIONS
+FERROVANE_TARGET_AVX2 __attribute__ ((flatten)) void readTapsAvx2 (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR,
+                                                                   Chunk& c, int from, int to) noexcept
+{
+    readTapsIn (lineL, lineR, c, from, to);
+}
+#endif
+
+void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c, int from, int to) noexcept
+{
+#if FERROVANE_HAS_AVX2_VERSIONS
+    if (cpu::hasAvx2())
+    {
+        readTapsAvx2 (lineL, lineR, c, from, to);
+        return;
+    }
+#endif
+    readTapsPortable (lineL, lineR, c, from, to);
 }
 
 } // namespace
