@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -20,6 +22,22 @@ float loopGainFromFeedback (float feedback) noexcept
     if (g < 1.1f)
         return 1.0f + 0.1f * std::pow ((g - 1.0f) / 0.1f, 1.25f);
     return g;
+}
+
+// Copies an input in, made finite, and returns the bit pattern of its largest magnitude
+// (for finite floats of one sign the integer order is the float order).
+std::int32_t copyIn (const float* from, float* to, int n) noexcept
+{
+    std::int32_t peak = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = ferrovane::sanitise (from[i]);
+        to[i] = x;
+        std::int32_t bits;
+        std::memcpy (&bits, &x, sizeof bits);
+        peak = std::max (peak, bits & 0x7FFFFFFF);
+    }
+    return peak;
 }
 
 } // namespace
@@ -63,7 +81,7 @@ DelayEngine::DelayTargets DelayEngine::computeDelayTargets (const Parameters& pa
 }
 
 //==============================================================================
-void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples, const Parameters& parameters, const Host& host) noexcept
+float DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples, const Parameters& parameters, const Host& host) noexcept
 {
     using namespace engine;
 
@@ -124,18 +142,21 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
     float* outR = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
     const float* inputR = inputChannels > 1 ? buffer.getReadPointer (1) : nullptr;
 
+    // The input's peak is taken while the inputs are copied in; channels the engine does
+    // not read as input (and overwrites) are measured first.
+    const float otherChannelsPeak = LevelMeters::bufferPeak (buffer, numSamples, inputR != nullptr ? 2 : 1);
+    std::int32_t inputPeakBits = 0;
+
     Chunk chunk;
     for (chunk.start = 0; chunk.start < numSamples; chunk.start += chunkSize)
     {
         chunk.length = std::min (chunkSize, numSamples - chunk.start);
 
         // Inputs are kept finite here, so no state downstream can be poisoned by one bad sample.
-        std::copy_n (outL + chunk.start, chunk.length, chunk.inL);
-        sanitise (chunk.inL, chunk.length);
+        inputPeakBits = std::max (inputPeakBits, copyIn (outL + chunk.start, chunk.inL, chunk.length));
         if (inputR != nullptr)
         {
-            std::copy_n (inputR + chunk.start, chunk.length, chunk.inR);
-            sanitise (chunk.inR, chunk.length);
+            inputPeakBits = std::max (inputPeakBits, copyIn (inputR + chunk.start, chunk.inR, chunk.length));
         }
         else
         {
@@ -148,5 +169,9 @@ void DelayEngine::processDelay (juce::AudioBuffer<float>& buffer, int numSamples
 
     loop.endBlock();
     wet.endBlock();
+
+    float inputPeak;
+    std::memcpy (&inputPeak, &inputPeakBits, sizeof inputPeak);
+    return std::max (inputPeak, otherChannelsPeak);
 }
 } // namespace ferrovane

@@ -54,7 +54,8 @@ private:
     };
 
     DelayTargets computeDelayTargets (const Parameters& parameters, double tempoBpm, float maxPosition) const noexcept;
-    void processDelay (juce::AudioBuffer<float>& buffer, int numSamples, const Parameters& parameters, const Host& host) noexcept;
+    // Returns the input's peak, as LevelMeters::bufferPeak gives it before the block.
+    float processDelay (juce::AudioBuffer<float>& buffer, int numSamples, const Parameters& parameters, const Host& host) noexcept;
     void followTransport (const Host& host) noexcept;
     void startFadeIn() noexcept;
     void applyFadeIn (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;

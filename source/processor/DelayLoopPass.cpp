@@ -1,6 +1,7 @@
 #include "DelayLoop.h"
 
 #include "AudioMath.h"
+#include "CpuFeatures.h"
 #include "EngineNoise.h"
 #include "FastSine.h"
 #include "FastTanh.h"
@@ -196,13 +197,17 @@ void DelayLoop::wowAndFlutter (const BlockSettings& s, const Chunk& c, float* mo
     wow = w;
 }
 
+namespace
+{
 // While the time stands still and the wow's targets move less per sample than the glide
 // may, the read positions sit on their targets: a target within 2 samples of the previous
 // one (both at least 1) is reached exactly, as the glide's own step would. Fills the
 // chunk's positions and loop gains and returns true, or returns false when the glide has
 // to run sample by sample.
-bool DelayLoop::glideReachesTargets (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
-                                     const float* modL, const float* modR) noexcept
+__attribute__ ((always_inline)) inline bool reachTargetsIn (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                                                            const float* modL, const float* modR, float& readPositionL,
+                                                            float& readPositionR, float& lastTargetPositionL,
+                                                            float& lastTargetPositionR) noexcept
 {
     const int n = c.length;
     const float maxPosition = s.maxPosition;
@@ -233,6 +238,37 @@ bool DelayLoop::glideReachesTargets (const BlockSettings& s, Chunk& c, float ste
     readPositionL = lastTargetPositionL = c.positionL[n - 1];
     readPositionR = lastTargetPositionR = c.positionR[n - 1];
     return true;
+}
+
+// The positions and gains are plain IEEE arithmetic (no fused multiply-add in AVX2), so
+// both versions give the same bits.
+__attribute__ ((flatten)) bool reachTargetsPortable (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                                                     const float* modL, const float* modR, float& readL, float& readR,
+                                                     float& lastL, float& lastR) noexcept
+{
+    return reachTargetsIn (s, c, steadyL, steadyR, modL, modR, readL, readR, lastL, lastR);
+}
+
+#if FERROVANE_HAS_AVX2_VERSIONS
+FERROVANE_TARGET_AVX2 __attribute__ ((flatten)) bool reachTargetsAvx2 (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                                                                       const float* modL, const float* modR, float& readL,
+                                                                       float& readR, float& lastL, float& lastR) noexcept
+{
+    return reachTargetsIn (s, c, steadyL, steadyR, modL, modR, readL, readR, lastL, lastR);
+}
+#endif
+} // namespace
+
+bool DelayLoop::glideReachesTargets (const BlockSettings& s, Chunk& c, float steadyL, float steadyR,
+                                     const float* modL, const float* modR) noexcept
+{
+#if FERROVANE_HAS_AVX2_VERSIONS
+    if (cpu::hasAvx2())
+        return reachTargetsAvx2 (s, c, steadyL, steadyR, modL, modR, readPositionL, readPositionR, lastTargetPositionL,
+                                 lastTargetPositionR);
+#endif
+    return reachTargetsPortable (s, c, steadyL, steadyR, modL, modR, readPositionL, readPositionR, lastTargetPositionL,
+                                 lastTargetPositionR);
 }
 
 // Glides the read positions towards their targets, with wow and flutter while LoFi is on,
@@ -325,14 +361,43 @@ int endOfReadableRun (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR
     return end;
 }
 
-// One read per side gives both the wet and the feedback tap.
-void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
-               int from, int to) noexcept
+// One read per side gives both the wet and the feedback tap. Always inlined, so that
+// each version below compiles it for its own instruction set.
+__attribute__ ((always_inline)) inline void readTapsIn (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
+                                                        int from, int to) noexcept
 {
     lineL.readAheadRun (c.positionL + from, c.tapL + from, to - from);
     lineR.readAheadRun (c.positionR + from, c.tapR + from, to - from);
     sanitise (c.tapL + from, to - from);
     sanitise (c.tapR + from, to - from);
+}
+
+// The reads' weights and interpolation are plain IEEE multiplications and additions, so
+// the version for AVX2's wider registers (no fused multiply-add) gives the same bits.
+__attribute__ ((flatten)) void readTapsPortable (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c,
+                                                 int from, int to) noexcept
+{
+    readTapsIn (lineL, lineR, c, from, to);
+}
+
+#if FERROVANE_HAS_AVX2_VERSIONS
+FERROVANE_TARGET_AVX2 __attribute__ ((flatten)) void readTapsAvx2 (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR,
+                                                                   Chunk& c, int from, int to) noexcept
+{
+    readTapsIn (lineL, lineR, c, from, to);
+}
+#endif
+
+void readTaps (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR, Chunk& c, int from, int to) noexcept
+{
+#if FERROVANE_HAS_AVX2_VERSIONS
+    if (cpu::hasAvx2())
+    {
+        readTapsAvx2 (lineL, lineR, c, from, to);
+        return;
+    }
+#endif
+    readTapsPortable (lineL, lineR, c, from, to);
 }
 
 } // namespace

@@ -165,8 +165,6 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer, const Parameters& p
 
     followTransport (host);
 
-    const float inputPeak = LevelMeters::bufferPeak (buffer, n);
-
     const bool on = parameters.power > 0.5f;
     if (on != lastPowerOn)
     {
@@ -184,7 +182,7 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer, const Parameters& p
 
     if (on && loop.isPrepared())
     {
-        processDelay (buffer, n, parameters, host);
+        const float inputPeak = processDelay (buffer, n, parameters, host);
 
         const float gainStart = outputGainSmoother.getCurrentValue();
         outputGainSmoother.skip (n);

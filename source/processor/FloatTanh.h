@@ -89,4 +89,18 @@ inline std::pair<float, float> floatTanhPair (float a, float b) noexcept
 // floatTanh of every value in place, bit for bit as floatTanh. On processors with AVX2 a
 // version for its wider registers is chosen when the plug-in loads.
 void floatTanhBlock (float* data, int n) noexcept;
+
+// A tanh curve moved and scaled: x becomes (floatTanh (drive * (x + bias)) - offset) * scale,
+// each step rounded to float in that order, in one pass (bit for bit as the three passes).
+struct ScaledTanh
+{
+    float drive = 1.0f, bias = 0.0f, offset = 0.0f, scale = 1.0f;
+};
+void floatTanhBlock (float* data, int n, const ScaledTanh& curve) noexcept;
+
+namespace float_tanh_detail
+{
+    void scaledTanhBlockPortable (float* data, int n, const ScaledTanh& curve) noexcept;
+    void scaledTanhBlockAvx2 (float* data, int n, const ScaledTanh& curve) noexcept; // only where cpu::hasAvx2()
+} // namespace float_tanh_detail
 } // namespace ferrovane

@@ -1,6 +1,7 @@
 #include "LevelMeters.h"
 
 #include "AudioMath.h"
+#include "CpuFeatures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,26 +41,31 @@ void LevelMeters::update (float inputPeak, const juce::AudioBuffer<float>& outpu
     current.outputClipHold = hold (outputPeak, current.outputClipHold);
 }
 
-// Worked on the bit patterns, four at a time: with the sign bit cleared the integer order
-// is the float order, and infinities and NaNs are the patterns from 0x7F800000 up.
-float LevelMeters::bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+namespace
 {
-    using Int4 = std::int32_t __attribute__ ((vector_size (16)));
+// The largest magnitude's bit pattern in the channels from firstChannel on, a register of
+// Int at a time: with the sign bit cleared the integer order is the float order, and
+// infinities and NaNs are the patterns from 0x7F800000 up. Always inlined, so that each
+// version below compiles it for its own instruction set.
+template <typename Int>
+__attribute__ ((always_inline)) inline std::int32_t peakBits (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel) noexcept
+{
+    constexpr int lanes = (int) (sizeof (Int) / sizeof (std::int32_t));
     constexpr std::int32_t magnitudeMask = 0x7FFFFFFF, firstNonFinite = 0x7F800000;
 
-    Int4 peaks {};
+    Int peaks {};
     std::int32_t peak = 0;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    for (int c = std::max (firstChannel, 0); c < buffer.getNumChannels(); ++c)
     {
         const auto* data = buffer.getReadPointer (c);
         int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
+        for (; i + lanes <= numSamples; i += lanes)
         {
-            Int4 bits;
+            Int bits;
             std::memcpy (&bits, data + i, sizeof bits);
             bits &= magnitudeMask;
-            bits &= (Int4) (bits < firstNonFinite);
-            const Int4 greater = (Int4) (bits > peaks);
+            bits &= (Int) (bits < firstNonFinite);
+            const Int greater = (Int) (bits > peaks);
             peaks = (bits & greater) | (peaks & ~greater);
         }
         for (; i < numSamples; ++i)
@@ -71,9 +77,35 @@ float LevelMeters::bufferPeak (const juce::AudioBuffer<float>& buffer, int numSa
         }
     }
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < lanes; ++k)
         peak = std::max (peak, (std::int32_t) peaks[k]);
+    return peak;
+}
 
+using Int4 = std::int32_t __attribute__ ((vector_size (16)));
+using Int8 = std::int32_t __attribute__ ((vector_size (32)));
+
+std::int32_t peakBitsPortable (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel) noexcept
+{
+    return peakBits<Int4> (buffer, numSamples, firstChannel);
+}
+
+#if FERROVANE_HAS_AVX2_VERSIONS
+FERROVANE_TARGET_AVX2 std::int32_t peakBitsAvx2 (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel) noexcept
+{
+    return peakBits<Int8> (buffer, numSamples, firstChannel);
+}
+#endif
+} // namespace
+
+float LevelMeters::bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel) noexcept
+{
+#if FERROVANE_HAS_AVX2_VERSIONS
+    const std::int32_t peak = cpu::hasAvx2() ? peakBitsAvx2 (buffer, numSamples, firstChannel)
+                                             : peakBitsPortable (buffer, numSamples, firstChannel);
+#else
+    const std::int32_t peak = peakBitsPortable (buffer, numSamples, firstChannel);
+#endif
     float result;
     std::memcpy (&result, &peak, sizeof result);
     return sanitise (result);

@@ -25,8 +25,9 @@ public:
 
     const Readings& readings() const noexcept { return current; }
 
-    // The largest magnitude in the buffer, with values that are not finite read as silence.
-    static float bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    // The largest magnitude in the buffer's channels from firstChannel on, with values that
+    // are not finite read as silence.
+    static float bufferPeak (const juce::AudioBuffer<float>& buffer, int numSamples, int firstChannel = 0) noexcept;
 
 private:
     float inputPeakHold = 0.0f, outputPeakHold = 0.0f;

@@ -3,8 +3,9 @@
 #include "FilterDesign.h"
 
 #include "AudioMath.h"
+#include "CpuFeatures.h"
 #include "EngineNoise.h"
-#include "FastExp.h"
+#include "FloatExp.h"
 #include "FloatTanh.h"
 
 #include <algorithm>
@@ -34,19 +35,36 @@ inline void equalPowerGains (float mix, float& dry, float& wet) noexcept
     }
 }
 
-// Offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
-const float softClipOffset = floatTanh (1.08f * 0.06f);
-const float softClipScale = 1.0f / floatTanh (1.08f);
+// tanh (1.08 (x + 0.06)), offset so that 0 passes as exactly 0, and scaled by 1 / tanh(1.08).
+const ScaledTanh softClipCurve { 1.08f, 0.06f, floatTanh (1.08f * 0.06f), 1.0f / floatTanh (1.08f) };
 
-void softClip (float* x, int n) noexcept
+void softClip (float* x, int n) noexcept { floatTanhBlock (x, n, softClipCurve); }
+
+// LoFi or LoFi+ up to its DC blockers at a steady amount. Always inlined, so that each
+// version below compiles it for its own instruction set; the stage's arithmetic is plain
+// IEEE operations (no fused multiply-add in AVX2), so both versions give the same bits.
+__attribute__ ((always_inline)) inline void prepareSteadyLofiIn (bool plus, lofi::State& stateL, lofi::State& stateR, Chunk& c,
+                                                                 const lofi::Shape& shape, lofi::BlockPass& pass) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        x[i] = 1.08f * (x[i] + 0.06f);
-    floatTanhBlock (x, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = (x[i] - softClipOffset) * softClipScale;
+    if (plus)
+        lofi::prepareLofiPlusBlock (stateL, stateR, c.tapL, c.tapR, c.length, shape, pass);
+    else
+        lofi::prepareLofiBlock (stateL, stateR, c.tapL, c.tapR, c.length, shape, pass);
 }
 
+__attribute__ ((flatten)) void prepareSteadyLofiPortable (bool plus, lofi::State& stateL, lofi::State& stateR, Chunk& c,
+                                                          const lofi::Shape& shape, lofi::BlockPass& pass) noexcept
+{
+    prepareSteadyLofiIn (plus, stateL, stateR, c, shape, pass);
+}
+
+#if FERROVANE_HAS_AVX2_VERSIONS
+FERROVANE_TARGET_AVX2 __attribute__ ((flatten)) void prepareSteadyLofiAvx2 (bool plus, lofi::State& stateL, lofi::State& stateR, Chunk& c,
+                                                                            const lofi::Shape& shape, lofi::BlockPass& pass) noexcept
+{
+    prepareSteadyLofiIn (plus, stateL, stateR, c, shape, pass);
+}
+#endif
 } // namespace
 
 void WetChain::prepare (double rate) noexcept
@@ -162,10 +180,14 @@ void WetChain::degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass)
 {
     if (s.lofiRamp.isSteady())
     {
-        if (s.lofiPlus)
-            lofi::prepareLofiPlusBlock (lofiStateL, lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
-        else
-            lofi::prepareLofiBlock (lofiStateL, lofiStateR, c.tapL, c.tapR, c.length, s.lofiShape, pass);
+#if FERROVANE_HAS_AVX2_VERSIONS
+        if (cpu::hasAvx2())
+        {
+            prepareSteadyLofiAvx2 (s.lofiPlus, lofiStateL, lofiStateR, c, s.lofiShape, pass);
+            return;
+        }
+#endif
+        prepareSteadyLofiPortable (s.lofiPlus, lofiStateL, lofiStateR, c, s.lofiShape, pass);
         return;
     }
 
@@ -198,11 +220,7 @@ void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
         sanitise (wetR, n);
     }
     if (s.duck)
-    {
-        for (int i = 0; i < n; ++i)
-            duckGain[i] *= s.duckExponent;
-        fastExpBlock (duckGain, n);
-    }
+        floatExpBlock (duckGain, n, s.duckExponent);
 
     lofi::BlockPass lofiPass;
     if (s.lofi)

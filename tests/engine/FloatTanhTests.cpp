@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -90,4 +91,38 @@ TEST (FloatTanh, ExactValuesLimitsAndSymmetry)
             for (size_t i = 0; i < data.size(); ++i)
                 EXPECT_TRUE (sameFloatBits (result[i], ferrovane::floatTanh (data[i]))) << data[i];
         }
+}
+
+// The moved and scaled curve in one pass gives the bits of its three steps taken in turn
+// (the drive and bias, the tanh, the offset and scale), in every version and at every place
+// in a register: the soft clip's curve and one with every part away from its neutral value.
+TEST (FloatTanh, ScaledCurveGivesTheBitsOfItsStepsInTurn)
+{
+    using ScaledVersion = void (*) (float*, int, const ferrovane::ScaledTanh&) noexcept;
+    std::vector<ScaledVersion> scaledVersions { ferrovane::floatTanhBlock, ferrovane::float_tanh_detail::scaledTanhBlockPortable };
+    if (ferrovane::cpu::hasAvx2())
+        scaledVersions.push_back (ferrovane::float_tanh_detail::scaledTanhBlockAvx2);
+
+    const auto values = sweepBothSigns (1.0e-6f, 20.0f, 4096);
+    const ferrovane::ScaledTanh softClip { 1.08f, 0.06f, ferrovane::floatTanh (1.08f * 0.06f), 1.0f / ferrovane::floatTanh (1.08f) };
+    for (const auto& curve : { softClip, ferrovane::ScaledTanh { 3.5f, -0.25f, 0.125f, 0.8f } })
+    {
+        std::vector<float> expected = values;
+        for (auto& x : expected)
+            x = (ferrovane::floatTanh (curve.drive * (x + curve.bias)) - curve.offset) * curve.scale;
+
+        for (auto* version : scaledVersions)
+        {
+            std::int64_t mismatches = 0;
+            for (size_t start = 0, length = 1; start < values.size(); start += length, length = length % 64 + 1)
+            {
+                const size_t end = std::min (values.size(), start + length);
+                std::vector<float> block (values.begin() + (std::ptrdiff_t) start, values.begin() + (std::ptrdiff_t) end);
+                version (block.data(), (int) block.size(), curve);
+                for (size_t i = 0; i < block.size(); ++i)
+                    mismatches += sameFloatBits (block[i], expected[start + i]) ? 0 : 1;
+            }
+            EXPECT_EQ (mismatches, 0);
+        }
+    }
 }

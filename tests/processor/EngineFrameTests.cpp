@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 using namespace processor_test;
 
@@ -342,6 +344,45 @@ TEST_F (EngineFrame, MeterPeakIsTheLargestFiniteMagnitudeAnywhereInTheBlock)
         EXPECT_NEAR (processor.inputMeterDb.load(), -6.0206f, 1.0e-3f);
     }
 }
+
+// The input meter reads the channels the host feeds, whatever the layout: a mono input's
+// second buffer channel is the output's and does not count, and a magnitude beyond the
+// engine's bound of 16 reads as 16.
+struct InputPeakCase
+{
+    const char* name;
+    int inputs, outputs;
+    float left, right;
+    float expectedDb;
+};
+
+class InputMeter : public EngineFrame, public ::testing::WithParamInterface<InputPeakCase>
+{
+};
+
+TEST_P (InputMeter, ReadsTheChannelsTheHostFeeds)
+{
+    const auto& c = GetParam();
+    setPlain (processor, "mix", 0.0f);
+    prepare (44100.0, c.inputs, c.outputs);
+    run (blockSize, [&c] (int channel, int sample) { return sample == 5 ? (channel == 0 ? c.left : c.right) : 0.0f; });
+    EXPECT_NEAR (processor.inputMeterDb.load(), c.expectedDb, 1.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, InputMeter, ::testing::Values (
+    InputPeakCase { "stereo, right louder", 2, 2, 0.25f, -0.5f, -6.0206f },
+    InputPeakCase { "stereo, left louder", 2, 2, 0.5f, 0.25f, -6.0206f },
+    InputPeakCase { "mono in, stale second channel", 1, 2, 0.25f, 0.9f, -12.0412f },
+    InputPeakCase { "mono in and out", 1, 1, -0.5f, 0.0f, -6.0206f },
+    InputPeakCase { "beyond the bound", 2, 2, 40.0f, -0.5f, 24.0824f }),
+    [] (const auto& info)
+    {
+        std::string name = info.param.name;
+        for (auto& ch : name)
+            if (! std::isalnum ((unsigned char) ch))
+                ch = '_';
+        return name;
+    });
 
 TEST_F (EngineFrame, AnEmptyBlockChangesNothing)
 {
