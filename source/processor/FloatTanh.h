@@ -83,7 +83,7 @@ inline std::pair<float, float> floatTanhPair (float a, float b) noexcept
     using namespace float_tanh_detail;
     Float2 t { a, b };
     tanhOf<Float2, Int2> (t);
-    return { t[0], t[1] };
+    return { float (t[0]), float (t[1]) };
 }
 
 // floatTanh of every value in place, bit for bit as floatTanh. On processors with AVX2 a
