@@ -262,7 +262,7 @@ void FerrovaneAudioProcessorEditor::applyInitialPowerState()
 
 void FerrovaneAudioProcessorEditor::repaintDisplayArea()
 {
-    const auto area = designAreaInWindow (ferrovane::design::display, 5, 5, 7, 7);
+    const auto area = TimeDisplay::textRepaintArea (layoutTransform(), getLocalBounds());
     if (! area.isEmpty())
         repaint (area);
 }

@@ -6,6 +6,7 @@
 #include "editor/LoopTimerRate.h"
 #include "editor/MiniLedMeter.h"
 #include "editor/face/GameBackdrop.h"
+#include "editor/face/TimeDisplay.h"
 #include "editor/game/GameProperties.h"
 #include "processor/AudioMath.h"
 #include "processor/ParameterIds.h"
@@ -64,7 +65,7 @@ void UiLoop::tick()
     window.followLofiIndicator();
 
     if (displayChanged)
-        repaints.area (window.designAreaInWindow (design::display, 5, 5, 7, 7));
+        repaints.area (TimeDisplay::textRepaintArea (window.layoutTransform(), component.getLocalBounds()));
 
     repaintMonoWarning();
     pulseDanger();

@@ -74,6 +74,12 @@ void TimeDisplay::updateText()
         shownText = ferrovane::display::hostText (v, processor.hostBpm.load());
 }
 
+juce::Rectangle<int> TimeDisplay::textRepaintArea (ferrovane::design::LayoutTransform transform,
+                                                  juce::Rectangle<int> window)
+{
+    return design::growRect (transform.map (design::display), 5, 5, 7, 7).getIntersection (window);
+}
+
 bool TimeDisplay::refreshText()
 {
     const auto previous = shownText;

@@ -29,6 +29,8 @@ public:
     // Rebuilds the text; true when it changed (the caller repaints the display).
     bool refreshText();
     const juce::String& text() const { return shownText; }
+    // What a change of the text repaints: the display and its text's glow, in the window.
+    static juce::Rectangle<int> textRepaintArea (ferrovane::design::LayoutTransform, juce::Rectangle<int> window);
 
     // The text's font height at the face's present scale, and its colour over its shadow and
     // glows (the millisecond field's digits use both).
