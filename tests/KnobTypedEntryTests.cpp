@@ -101,9 +101,11 @@ TEST (KnobTypedEntry, EveryKnobParsesClampsAndKeepsItsValueOnTextThatNamesNone)
 
             EXPECT_EQ (knob.inlineEditor != nullptr, e.staysOpen);
             if (knob.inlineEditor != nullptr)
+            {
                 EXPECT_EQ (knob.inlineEditor->getText(), msEntry ? ferrovane::text::formatTimeMs (k.startValue)
                                                                  : knob.getTextFromValue (k.startValue))
                     << "the field shows the value again";
+            }
             EXPECT_NEAR (knob.getValue(), e.expected, 1e-5);
             EXPECT_NEAR (apvts.getRawParameterValue (k.paramID)->load(), e.expected, 1e-5);
             knob.closeInlineEditor();
