@@ -45,6 +45,18 @@ void dryPassThroughPreservingMonoToStereo (const ferrovane::engine::HostBlock& h
         clearChannel (c);
 }
 
+// The output gain over the block: a ramp while it moves (as JUCE's gain ramp steps it),
+// one multiplication while it stands, nothing at unity.
+void applyOutputGain (juce::AudioBuffer<float>& buffer, int n, float gainStart, float gainEnd) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return;
+    if (! juce::exactlyEqual (gainStart, gainEnd))
+        buffer.applyGainRamp (0, n, gainStart, gainEnd);
+    else if (! juce::exactlyEqual (gainStart, 1.0f))
+        buffer.applyGain (0, n, gainStart);
+}
+
 int fadeInSamplesFor (double sampleRate)
 {
     // 5 ms, rounded as the host-facing tables state it (220 samples at 44.1 kHz).
@@ -187,8 +199,7 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer, const Parameters& p
         const float gainStart = outputGainSmoother.getCurrentValue();
         outputGainSmoother.skip (n);
         const float gainEnd = outputGainSmoother.getCurrentValue();
-        if (! buffer.hasBeenCleared())
-            buffer.applyGainRamp (0, n, gainStart, gainEnd);
+        applyOutputGain (buffer, n, gainStart, gainEnd);
 
         applyFadeIn (buffer, n);
         levelMeters.update (inputPeak, buffer, n);

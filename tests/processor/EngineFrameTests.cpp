@@ -171,6 +171,37 @@ TEST_F (EngineFrame, NoFadeAfterPrepareOrWhileThePowerStaysOn)
         ASSERT_EQ (out[k], 1.0f) << "sample " << k;
 }
 
+// The output gain glides to a new value over 20 ms, each block a straight ramp from where
+// the last one ended, and then holds it exactly.
+TEST_F (EngineFrame, OutputGainGlidesToItsNewValueAndThenHoldsIt)
+{
+    setPlain (processor, "mix", 0.0f); // dry only, so the output of a DC input is the gain
+    prepare();
+    runFor (blockSize, dc);
+
+    setPlain (processor, "outGain", -6.0f);
+    const float target = juce::Decibels::decibelsToGain (-6.0f, -100.0f);
+    const int glide = (int) std::floor (0.02 * sampleRate);
+    const auto out = runFor (glide + 4 * blockSize, dc);
+
+    EXPECT_EQ (out.front(), 1.0f) << "the glide starts where the gain stood";
+    for (int k = 1; k < glide; ++k)
+    {
+        ASSERT_LE (out[(size_t) k], out[(size_t) k - 1]) << "sample " << k;
+        ASSERT_GT (out[(size_t) k], target - 1.0e-6f) << "sample " << k;
+    }
+    const int settled = (glide / blockSize + 1) * blockSize; // the first block after the glide
+    for (size_t k = (size_t) settled; k < out.size(); ++k)
+        ASSERT_EQ (out[k], target) << "sample " << k;
+
+    // Back at 0 dB, the input passes untouched once the glide is over.
+    setPlain (processor, "outGain", 0.0f);
+    runFor (glide + blockSize, dc);
+    const auto block = run (blockSize, noise (3));
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_EQ (block.getSample (0, i), noise (3) (0, position - blockSize + i)) << "sample " << i;
+}
+
 //==============================================================================
 // Pressing play clears the echoes of the previous take and fades in; the first block after
 // prepareToPlay never does, even when the transport is already running.
@@ -375,9 +406,9 @@ INSTANTIATE_TEST_SUITE_P (Layouts, InputMeter, ::testing::Values (
     InputPeakCase { "mono in, stale second channel", 1, 2, 0.25f, 0.9f, -12.0412f },
     InputPeakCase { "mono in and out", 1, 1, -0.5f, 0.0f, -6.0206f },
     InputPeakCase { "beyond the bound", 2, 2, 40.0f, -0.5f, 24.0824f }),
-    [] (const auto& info)
+    [] (const auto& testInfo)
     {
-        std::string name = info.param.name;
+        std::string name = testInfo.param.name;
         for (auto& ch : name)
             if (! std::isalnum ((unsigned char) ch))
                 ch = '_';
