@@ -224,23 +224,32 @@ public:
     // already written its output).
     bool needsFinish() const noexcept { return finishing; }
 
+    // The DC blockers' memory while the block is finished. The finishing loop keeps it in
+    // a local of its own, so that it stays in registers from sample to sample instead of
+    // going through memory the loop's stores might share.
+    struct Blockers
+    {
+        float inL = 0.0f, outL = 0.0f, inR = 0.0f, outR = 0.0f;
+    };
+    Blockers blockers() const noexcept { return start; }
+
     // The DC blocker and the mix for sample i; a reset sample restarts the blocker and
     // outputs 0.
-    void finish (int i, float& left, float& right) noexcept
+    void finish (int i, float& left, float& right, Blockers& dc) const noexcept
     {
-        finishSide (i, left, quantisedL, resetL, dcInL, dcOutL);
-        finishSide (i, right, quantisedR, resetR, dcInR, dcOutR);
+        finishSide (i, left, quantisedL, resetL, dc.inL, dc.outL);
+        finishSide (i, right, quantisedR, resetR, dc.inR, dc.outR);
     }
 
     // Stores the DC blockers' state once the block is finished.
-    void end (State& stateL, State& stateR) const noexcept
+    void end (State& stateL, State& stateR, const Blockers& dc) const noexcept
     {
         if (! finishing)
             return;
-        stateL.dcLastIn = dcInL;
-        stateL.dcLastOut = dcOutL;
-        stateR.dcLastIn = dcInR;
-        stateR.dcLastOut = dcOutR;
+        stateL.dcLastIn = dc.inL;
+        stateL.dcLastOut = dc.outL;
+        stateR.dcLastIn = dc.inR;
+        stateR.dcLastOut = dc.outR;
     }
 
 private:
@@ -257,10 +266,7 @@ private:
     {
         finishing = true;
         mix = mixAmount;
-        dcInL = stateL.dcLastIn;
-        dcOutL = stateL.dcLastOut;
-        dcInR = stateR.dcLastIn;
-        dcOutR = stateR.dcLastOut;
+        start = { stateL.dcLastIn, stateL.dcLastOut, stateR.dcLastIn, stateR.dcLastOut };
     }
 
     void finishSide (int i, float& x, const float* q, const bool* reset, float& dcIn, float& dcOut) const noexcept
@@ -273,7 +279,7 @@ private:
 
     bool finishing = false;
     float mix = 0.0f;
-    float dcInL = 0.0f, dcOutL = 0.0f, dcInR = 0.0f, dcOutR = 0.0f;
+    Blockers start;
     bool resetL[maxBlockLength], resetR[maxBlockLength];
     float quantisedL[maxBlockLength], quantisedR[maxBlockLength];
 };
@@ -404,9 +410,10 @@ inline void applyLofiBlock (State& stateL, State& stateR, float* left, float* ri
 
     if (pass.needsFinish())
     {
+        auto dc = pass.blockers();
         for (int i = 0; i < n; ++i)
-            pass.finish (i, left[i], right[i]);
-        pass.end (stateL, stateR);
+            pass.finish (i, left[i], right[i], dc);
+        pass.end (stateL, stateR, dc);
     }
 }
 } // namespace ferrovane::lofi

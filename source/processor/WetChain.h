@@ -55,7 +55,7 @@ private:
     void filterAndFollow (const BlockSettings& s, Chunk& c) noexcept;
     void filterAndFollow (const BlockSettings& s, Chunk& c) noexcept;
     template <bool finishLofi, bool duckOn>
-    void shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept;
+    void shapeWet (const BlockSettings& s, Chunk& c, const lofi::BlockPass& lofiPass, const float* duckGain) noexcept;
     void shape (const BlockSettings& s, Chunk& c) noexcept;
     void degrade (const BlockSettings& s, Chunk& c, lofi::BlockPass& pass) noexcept;
 

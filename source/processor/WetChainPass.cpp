@@ -147,14 +147,15 @@ void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 // block's LoFi pass left them), the width, the duck's gain (when it is on: otherwise 1),
 // the air shelf and the fade.
 template <bool finishLofi, bool duckOn>
-void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofiPass, const float* duckGain) noexcept
+void WetChain::shapeWet (const BlockSettings& s, Chunk& c, const lofi::BlockPass& lofiPass, const float* duckGain) noexcept
 {
     AirShelf shelf = airShelf;
+    auto blockers = lofiPass.blockers();
     for (int i = 0; i < c.length; ++i)
     {
         float left = c.tapL[i], right = c.tapR[i];
         if constexpr (finishLofi)
-            lofiPass.finish (i, left, right);
+            lofiPass.finish (i, left, right, blockers);
 
         applyWidth (left, right, s.width);
         if constexpr (duckOn)
@@ -171,7 +172,7 @@ void WetChain::shapeWet (const BlockSettings& s, Chunk& c, lofi::BlockPass& lofi
     airShelf = shelf;
 
     if constexpr (finishLofi)
-        lofiPass.end (lofiStateL, lofiStateR);
+        lofiPass.end (lofiStateL, lofiStateR, blockers);
 }
 
 // LoFi or LoFi+ up to its DC blockers, over the whole chunk while the amount stands still.
@@ -226,7 +227,7 @@ void WetChain::shape (const BlockSettings& s, Chunk& c) noexcept
     if (s.lofi)
         degrade (s, c, lofiPass);
 
-    using Shaper = void (WetChain::*) (const BlockSettings&, Chunk&, lofi::BlockPass&, const float*) noexcept;
+    using Shaper = void (WetChain::*) (const BlockSettings&, Chunk&, const lofi::BlockPass&, const float*) noexcept;
     static constexpr Shaper shapers[4] = { &WetChain::shapeWet<false, false>, &WetChain::shapeWet<false, true>,
                                            &WetChain::shapeWet<true, false>, &WetChain::shapeWet<true, true> };
     (this->*shapers[(lofiPass.needsFinish() ? 2 : 0) + (s.duck ? 1 : 0)]) (s, c, lofiPass, duckGain);
