@@ -7,8 +7,11 @@
 #include "FastTanh.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 namespace ferrovane::engine
 {
@@ -347,9 +350,18 @@ int endOfReadableRun (const DelayLoop::Line& lineL, const DelayLoop::Line& lineR
                       const Chunk& c, int from) noexcept
 {
     const int remaining = c.length - from;
-    float nearest = c.positionL[from];
+    // The positions are at least 1, so their bit patterns order as they do and the
+    // smallest is found with integer minima, which vectorise.
+    std::int32_t nearestBits = std::numeric_limits<std::int32_t>::max();
     for (int i = from; i < c.length; ++i)
-        nearest = std::min (nearest, std::min (c.positionL[i], c.positionR[i]));
+    {
+        std::int32_t bitsL, bitsR;
+        std::memcpy (&bitsL, c.positionL + i, sizeof bitsL);
+        std::memcpy (&bitsR, c.positionR + i, sizeof bitsR);
+        nearestBits = std::min (nearestBits, std::min (bitsL, bitsR));
+    }
+    float nearest;
+    std::memcpy (&nearest, &nearestBits, sizeof nearest);
 
     // The usual case: every delay is longer than the rest of the chunk.
     if (lineL.canReadAhead (nearest, remaining - 1) && lineR.canReadAhead (nearest, remaining - 1))
@@ -452,8 +464,8 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
     {
         lowpassL += (c.writeL[i] - lowpassL) * coef;
         lowpassR += (c.writeR[i] - lowpassR) * coef;
-        c.writeL[i] = sanitise (lowpassL);
-        c.writeR[i] = sanitise (lowpassR);
+        c.writeL[i] = lowpassL;
+        c.writeR[i] = lowpassR;
 
         const float fade = c.fade[i];
 
@@ -468,6 +480,10 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
         if constexpr (filterWet)
             filters.step<highPassOn, lowPassOn, duckOn> (s, c, i);
     }
+
+    // What goes back into the lines is kept finite after the recursion, over the whole run.
+    sanitise (c.writeL + from, to - from);
+    sanitise (c.writeR + from, to - from);
 
     if constexpr (shapeWet)
         *shelfAlongside = shelf;
