@@ -27,28 +27,9 @@ struct BiquadCoefficients
     bool operator!= (const BiquadCoefficients& o) const noexcept { return ! (*this == o); }
 };
 
-// The state of one channel of a second-order section in transposed direct form II. The
-// coefficients are passed in, so the two sides of a stereo pair share one set.
-class Biquad
-{
-public:
-    float process (float x, const BiquadCoefficients& c) noexcept
-    {
-        const float y = c.b0 * x + s1;
-        s1 = c.b1 * x - c.a1 * y + s2;
-        s2 = c.b2 * x - c.a2 * y;
-        return y;
-    }
-
-    void reset() noexcept { s1 = s2 = 0.0f; }
-
-private:
-    float s1 = 0.0f, s2 = 0.0f;
-};
-
-// The left and right states of a second-order section as the first two lanes of one
-// register, so that both sides take one instruction per step: each lane's arithmetic is
-// the single-channel Biquad's, bit for bit.
+// The left and right states of a second-order section in transposed direct form II, as
+// the first two lanes of one register, so that both sides take one instruction per step.
+// The coefficients are passed in, so the two sides share one set.
 class BiquadPair
 {
 public:
