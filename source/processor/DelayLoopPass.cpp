@@ -459,6 +459,8 @@ void DelayLoop::runGentleLoop (const BlockSettings& s, Chunk& c, int from, int t
     else
         for (int i = from; i < to; ++i)
             c.fade[i] = nextFade (fadeRemaining, fadeLength);
+    if constexpr (duckOn)
+        WetFilters::levelsForDuck (c, from, to);
 
     for (int i = from; i < to; ++i)
     {

@@ -125,6 +125,8 @@ void WetChain::endBlock() noexcept
 template <bool highPassOn, bool lowPassOn, bool duckOn>
 void WetChain::filterAndFollow (const BlockSettings& s, Chunk& c) noexcept
 {
+    if constexpr (duckOn)
+        WetFilters::levelsForDuck (c, 0, c.length);
     auto f = filters;
     for (int i = 0; i < c.length; ++i)
         f.step<highPassOn, lowPassOn, duckOn> (s, c, i);

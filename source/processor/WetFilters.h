@@ -34,8 +34,16 @@ struct WetFilters
         envelope = 0.0f;
     }
 
+    // Before the sample loop of a run from..to with the duck on: the level each sample's
+    // envelope follows, over the whole run, into c.duckLevel.
+    static void levelsForDuck (Chunk& c, int from, int to) noexcept
+    {
+        for (int i = from; i < to; ++i)
+            c.duckLevel[i] = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
+    }
+
     // Sample i of the chunk: its taps filtered in place, its envelope stored in
-    // c.duckLevel.
+    // c.duckLevel in place of its level.
     template <bool highPassOn, bool lowPassOn, bool duckOn>
     void step (const BlockSettings& s, Chunk& c, int i) noexcept
     {
@@ -51,7 +59,7 @@ struct WetFilters
         }
         if constexpr (duckOn)
         {
-            const float level = std::min (1.0f, std::max (std::abs (c.inL[i]), std::abs (c.inR[i])));
+            const float level = c.duckLevel[i];
             envelope += (level - envelope) * (level > envelope ? attackCoef : releaseCoef);
             c.duckLevel[i] = envelope;
         }
