@@ -13,7 +13,11 @@ const bool processorHasAvx2 = []
     return false;
 #endif
 }();
+
+bool avx2InUse = processorHasAvx2;
 } // namespace
 
-bool hasAvx2() noexcept { return processorHasAvx2; }
+bool hasAvx2() noexcept { return avx2InUse; }
+
+void useAvx2WhereAvailable (bool use) noexcept { avx2InUse = use && processorHasAvx2; }
 } // namespace ferrovane::cpu

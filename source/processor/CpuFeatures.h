@@ -14,5 +14,11 @@
 
 namespace ferrovane::cpu
 {
+// True where the processor has AVX2 and its versions are in use.
 bool hasAvx2() noexcept;
+
+// Makes every function run its baseline version even where the processor has AVX2 (false),
+// or lets the processor decide again (true): for holding the two versions to the same
+// results. Not while audio is being processed.
+void useAvx2WhereAvailable (bool use) noexcept;
 } // namespace ferrovane::cpu

@@ -1,11 +1,13 @@
 #include "EngineRig.h"
+#include "processor/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 
 // With steady settings the output does not depend on how the host cuts the stream into
 // blocks. Blocks of one sample take every read before the next push, as a sample-by-sample
 // engine would; longer blocks read a run of taps before pushing it, so this holds them to
-// the same result, down to delays shorter than the run.
+// the same result, down to delays shorter than the run. Nor does it depend on whether the
+// processor has AVX2: its versions of the engine's passes give the baseline's bits.
 using namespace engine_test;
 
 namespace
@@ -96,6 +98,34 @@ TEST (BlockSize, OutputIsTheSameForEveryBlockSize)
             const auto output = renderInBlocks (c, blockSize, input, fellSilent);
             EXPECT_EQ (output.left, reference.left) << "block size " << blockSize;
             EXPECT_EQ (output.right, reference.right) << "block size " << blockSize;
+        }
+    }
+}
+
+TEST (InstructionSet, Avx2VersionsGiveTheBaselineBits)
+{
+    if (! ferrovane::cpu::hasAvx2())
+        GTEST_SKIP() << "this processor runs the baseline versions only";
+
+    struct RestoreAvx2
+    {
+        ~RestoreAvx2() { ferrovane::cpu::useAvx2WhereAvailable (true); }
+    } restore;
+
+    for (const auto& c : blockSizeCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = burstsAndSilence ((size_t) (2.0 * c.sampleRate), c.sampleRate, c.amplitude);
+        for (const int blockSize : { 64, 100 })
+        {
+            bool fellSilent = false;
+            ferrovane::cpu::useAvx2WhereAvailable (true);
+            const auto avx2 = renderInBlocks (c, blockSize, input, fellSilent);
+            ferrovane::cpu::useAvx2WhereAvailable (false);
+            ASSERT_FALSE (ferrovane::cpu::hasAvx2());
+            const auto baseline = renderInBlocks (c, blockSize, input, fellSilent);
+            EXPECT_EQ (avx2.left, baseline.left) << "block size " << blockSize;
+            EXPECT_EQ (avx2.right, baseline.right) << "block size " << blockSize;
         }
     }
 }
