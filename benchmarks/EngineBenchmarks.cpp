@@ -145,16 +145,10 @@ struct Reference
 // 1.5 times the ping-pong tape delay.
 //
 // Where the engine stands (blocks of 64 and 256 at 48 and 192 kHz, medians of interleaved
-// runs on a shared machine): at the defaults 0.29-0.34, within budget; with every stage
-// 0.75-0.77 at blocks of 256, within budget, and 0.82-0.83 at blocks of 64, just over it.
-// Before the second round of speed work (the duck's single-precision exponential, AVX2
-// versions of the tap reads, LoFi, the glide and the meters' peak, the soft clip in one
-// pass, the input's peak taken while the input is copied in), 0.34-0.38 and 0.85-0.94;
-// before the wow and flutter went to a control rate and the sample loops were trimmed,
-// 0.41-0.46 (17.4-20 ns) and 1.21-1.29 (53-55 ns). The hosted comparison is closer to the
-// goal than this budget: every stage costs 1.35-1.45 times the ping-pong tape delay, 1.50
-// at 48 kHz in blocks of 64 (1.65-1.75 after the first round, 2.26-2.41 before it), the
-// defaults 0.64-0.82 times the plain one (0.80-0.89, 0.96-1.04).
+// runs on a shared machine, taken in its quiet spells): at the defaults 0.24-0.29, with
+// every stage 0.74-0.75 at blocks of 64 and 0.67-0.70 at blocks of 256. Hosted, every
+// stage costs 1.27-1.44 times the ping-pong tape delay (the most at 48 kHz in blocks of
+// 64), the defaults 0.60-0.71 times the plain one.
 constexpr double defaultsBudget = 0.43;
 constexpr double everyStageBudget = 1.5 * 0.54;
 
