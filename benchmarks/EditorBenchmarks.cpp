@@ -1,5 +1,5 @@
 #include "BenchmarkWindow.h"
-#include "editor/ScaledPictureCache.h"
+#include "editor/pictures/ScaledPictureCache.h"
 
 // The cost of painting the whole window (face, knobs, switches, meters) into an image, as
 // a host's repaint of the full window does, at the initial size, at twice it and at the

@@ -2,8 +2,8 @@
 // largest (1.5), each into an image the size of its repaint area, and of working out the
 // DANGER label's repaint area (the UI loop asks for it every second tick while it glows).
 
-#include "editor/FontResolver.h"
 #include "editor/face/FaceWarnings.h"
+#include "editor/pictures/FontResolver.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "BenchmarkWindow.h"
 #include "../tests/editor/EditorTestAccess.h"
-#include "editor/EmbeddedImages.h"
+#include "editor/pictures/EmbeddedImages.h"
 #include "editor/game/GameSpriteFiles.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 #if __has_include(<valgrind/callgrind.h>)
  #include <valgrind/callgrind.h>

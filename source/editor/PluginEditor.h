@@ -1,38 +1,38 @@
 #pragma once
 
-#include "editor/ControlAttachments.h"
-#include "editor/ControlEnableRule.h"
-#include "editor/EditorGeometry.h"
-#include "editor/FaceAspectConstrainer.h"
-#include "editor/FaceCornerResizerLook.h"
-#include "editor/FilterLink.h"
-#include "editor/GameSeat.h"
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/KnobPictures.h"
-#include "editor/LoopRepaints.h"
-#include "editor/MgaPopupLaf.h"
-#include "editor/MgaValueEntryLaf.h"
-#include "editor/MiniLedMeter.h"
-#include "editor/PicturesBySize.h"
-#include "editor/SharedEditorImages.h"
-#include "editor/SmartKnob.h"
-#include "editor/StereoControls.h"
-#include "editor/SwitchFollow.h"
-#include "editor/TapTempo.h"
-#include "editor/TimeModeSwitch.h"
-#include "editor/UiLoop.h"
-#include "editor/WindowCommands.h"
-#include "editor/WindowControls.h"
-#include "editor/WindowLayout.h"
-#include "editor/WindowSizeSettings.h"
 #include "editor/browser/PresetBarCommands.h"
 #include "editor/browser/UpdateCheck.h"
+#include "editor/controls/ControlAttachments.h"
+#include "editor/controls/ControlEnableRule.h"
+#include "editor/controls/FilterLink.h"
+#include "editor/controls/KnobPictures.h"
+#include "editor/controls/StereoControls.h"
+#include "editor/controls/SwitchFollow.h"
+#include "editor/controls/TapTempo.h"
+#include "editor/controls/TimeModeSwitch.h"
+#include "editor/controls/WindowControls.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/face/FaceLayers.h"
 #include "editor/face/FaceView.h"
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/OverloadRingsLayer.h"
+#include "editor/pictures/SharedEditorImages.h"
+#include "editor/widgets/FaceCornerResizerLook.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/MgaPopupLaf.h"
+#include "editor/widgets/MgaValueEntryLaf.h"
+#include "editor/widgets/MiniLedMeter.h"
+#include "editor/widgets/SmartKnob.h"
+#include "editor/window/FaceAspectConstrainer.h"
+#include "editor/window/GameSeat.h"
+#include "editor/window/LoopRepaints.h"
+#include "editor/window/PicturesBySize.h"
+#include "editor/window/UiLoop.h"
+#include "editor/window/WindowCommands.h"
+#include "editor/window/WindowLayout.h"
+#include "editor/window/WindowSizeSettings.h"
 #include "processor/PluginProcessor.h"
 
 #include <functional>
@@ -52,19 +52,28 @@
 // The window is a composition of the parts below; this class builds them, hands them to each
 // other and to JUCE, and owns them in an order that lets each go before what it refers to.
 //
-//   the controls          editor/ControlSetup.*, WindowControls.h, KnobPictures.*,
-//                         ControlAttachments.* (bound to their parameters), WindowLayout.* (placed)
-//   what they do          TimeModeSwitch.* (HOST and ms), TapTempo.*, FilterLink.* (the endless
-//                         HPF/LPF knob), StereoControls.*, SwitchFollow.* (LoFi amount, LoFi+,
-//                         offset), ControlEnableRule.* (usable and faded for the power state)
+// Paths below are under source/editor/, whose folders go by role: widgets/ (knob, switch,
+// meter, looks), controls/ (the controls' objects and attachments), face/ (the painted face
+// and its geometry), window/ (UI loop, layout, size, commands, the game's seat), pictures/
+// (embedded and scaled pictures, fonts), browser/ (preset browser, dialogs, update check)
+// and game/ (the hidden game).
+//
+//   the controls          controls/ControlSetup.*, controls/WindowControls.h, controls/KnobPictures.*,
+//                         controls/ControlAttachments.* (bound to their parameters),
+//                         window/WindowLayout.* (placed)
+//   what they do          controls/TimeModeSwitch.* (HOST and ms), controls/TapTempo.*,
+//                         controls/FilterLink.* (the endless HPF/LPF knob), controls/StereoControls.*,
+//                         controls/SwitchFollow.* (LoFi amount, LoFi+, offset),
+//                         controls/ControlEnableRule.* (usable and faded for the power state)
 //   the face              face/FaceLayers.* (paint order), face/PresetBar.*, face/TimeDisplay.*,
 //                         face/FaceWarnings.*, face/OverloadRingsLayer.*, face/GameBackdrop.*;
 //                         they read the window through face/FaceView.h
 //   the menus             browser/PresetBarCommands.* (preset browser, flows, gear menu) and
-//                         WindowCommands.* (About, web pages, update check, size reset)
-//   the UI loop           UiLoop.* (the timer's work, through UiLoop::Window), LoopRepaints.*
-//   the hidden game       GameSeat.* (through GameSeat::Face) and game/
-//   the window's size     WindowSizeSettings.* (the settings file), PicturesBySize.*
+//                         window/WindowCommands.* (About, web pages, update check, size reset)
+//   the UI loop           window/UiLoop.* (the timer's work, through UiLoop::Window),
+//                         window/LoopRepaints.*
+//   the hidden game       window/GameSeat.* (through GameSeat::Face) and game/
+//   the window's size     window/WindowSizeSettings.* (the settings file), window/PicturesBySize.*
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
                                       private UiLoop::Window,

@@ -15,11 +15,11 @@ namespace ferrovane
 // them in each block, and publishes what the window shows from the read-only views.
 //
 // Where the code lives:
-//   processor/EngineFrame.cpp    prepare, reset, the block frame (power, fades, transport)
-//   processor/DelayEngine.cpp    each block's settings: delay time, feedback law, filters
-//   processor/DelayLoopPass.cpp  the delay loop (DelayLoop.h)
-//   processor/WetChainPass.cpp   the wet chain and the mix (WetChain.h)
-//   processor/LevelMeters.cpp    the meters
+//   engine/EngineFrame.cpp    prepare, reset, the block frame (power, fades, transport)
+//   engine/DelayEngine.cpp    each block's settings: delay time, feedback law, filters
+//   engine/DelayLoopPass.cpp  the delay loop (DelayLoop.h)
+//   engine/WetChainPass.cpp   the wet chain and the mix (WetChain.h)
+//   engine/LevelMeters.cpp    the meters
 class DelayEngine
 {
 public:

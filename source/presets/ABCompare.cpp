@@ -1,5 +1,5 @@
 #include "presets/PresetLibrary.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 #include "presets/PresetParameterAccess.h"
 

@@ -1,6 +1,6 @@
 #include "presets/PresetFolderFiles.h"
 
-#include "processor/StrictUtf8.h"
+#include "state/StrictUtf8.h"
 
 #include <cstring>
 #include <dirent.h>

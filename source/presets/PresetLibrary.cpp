@@ -1,6 +1,6 @@
 #include "presets/PresetLibrary.h"
 
-#include "processor/StateKeys.h"
+#include "state/StateKeys.h"
 
 // The current preset's name, category and modified flag, the error slot of the preset
 // operations, and the saved state's copy and restore.

@@ -4,9 +4,9 @@
 #include "presets/PresetFolderFiles.h"
 #include "presets/PresetLocks.h"
 #include "presets/PresetParameterAccess.h"
-#include "processor/ParameterIds.h"
-#include "processor/StateKeys.h"
-#include "processor/StateRestoreGuards.h"
+#include "state/ParameterIds.h"
+#include "state/StateKeys.h"
+#include "state/StateRestoreGuards.h"
 
 // User presets: one XML file per preset in the user's preset folder, holding the parameter
 // state exactly as the plug-in state does; renaming the current preset's file.

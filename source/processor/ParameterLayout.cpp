@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 #include "ParameterText.h"
 

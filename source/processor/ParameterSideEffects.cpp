@@ -1,8 +1,8 @@
 #include "PluginProcessor.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
-#include "AudioMath.h"
-#include "NoteValues.h"
+#include "engine/AudioMath.h"
+#include "engine/NoteValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ParameterText.h"
 
-#include "AudioMath.h"
+#include "engine/AudioMath.h"
 
 #include <algorithm>
 #include <cmath>

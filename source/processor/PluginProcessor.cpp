@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
-#include "AudioMath.h"
+#include "engine/AudioMath.h"
 
 juce::AudioProcessor::BusesProperties FerrovaneAudioProcessor::makeBusesProperties()
 {

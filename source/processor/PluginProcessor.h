@@ -3,8 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "DelayEngine.h"
 #include "GuardedParameterValue.h"
+#include "engine/DelayEngine.h"
 #include "presets/PresetLibrary.h"
 
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <vector>
 
 // The plug-in object: identity and buses, the seventeen host parameters, saved state,
-// the preset library, and the real-time delay engine it drives (DelayEngine.h), whose
+// the preset library, and the real-time delay engine it drives (engine/DelayEngine.h), whose
 // meters and host tempo it publishes to the window.
 //
 // Where the code lives:
@@ -23,7 +23,7 @@
 //   processor/ParameterLayout.cpp      the parameter layout and the fixed ID order
 //   processor/ParameterSideEffects.cpp parameterChanged: time-mode conversion, filter link
 //   processor/AudioCallbacks.cpp       prepare and the blocks: parameters and host in, meters out
-//   processor/DelayEngine.h            the engine, its stages and their files
+//   engine/DelayEngine.h               the engine, its stages and their files
 //   processor/PresetForwarding.cpp     the preset operations, forwarded to the preset library
 //   presets/PresetLibrary.h            user preset files, factory presets, locks, A/B
 class FerrovaneAudioProcessor : public juce::AudioProcessor,
@@ -110,7 +110,7 @@ public:
     // of the undo manager outside the parameter tree's own goes through these, under
     // undoLock (taken after the preset library's lock, never on the audio thread). That
     // includes the window's knobs and switches, which open their steps here
-    // (editor/UndoableAttachments.h).
+    // (editor/controls/UndoableAttachments.h).
     // The tree records parameter changes into the history itself, on the message thread's
     // timer and inside copyState and replaceState, always under its own lock, which the
     // host's save and restore hold as well.

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
-#include "StateRestoreGuards.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
+#include "state/StateRestoreGuards.h"
 
 void FerrovaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

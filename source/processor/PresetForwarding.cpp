@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
-#include "AudioMath.h"
+#include "engine/AudioMath.h"
 
 // The processor's preset operations, each forwarded to the preset library, and the library's
 // view of the processor: state swaps through the undo history and the silencing of the

@@ -1,8 +1,8 @@
 #include "StateRestoreGuards.h"
 
 #include "StrictUtf8.h"
-#include "processor/ParameterIds.h"
-#include "processor/StateKeys.h"
+#include "state/ParameterIds.h"
+#include "state/StateKeys.h"
 
 #include <algorithm>
 #include <cctype>

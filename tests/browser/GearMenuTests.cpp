@@ -1,9 +1,9 @@
 #include "TestOutput.h"
 #include "WidgetTestSupport.h"
-#include "editor/MgaPopupLaf.h"
 #include "editor/browser/GearMenu.h"
 #include "editor/browser/MakerWebHost.h"
 #include "editor/browser/WebLinks.h"
+#include "editor/widgets/MgaPopupLaf.h"
 #include "update/LocalHttpServer.h"
 #include "update/StandInBrowser.h"
 

@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

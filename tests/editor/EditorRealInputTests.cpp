@@ -2,13 +2,13 @@
 #include "EditorTestAccess.h"
 #include "PixelDifference.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/RealXInput.h"
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/face/MsInlineEditor.h"
 #include "editor/browser/GearMenu.h"
 #include "editor/browser/MakerWebHost.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 #include <X11/keysym.h>
 

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 #include "EditorTestAccess.h"
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/face/MsInlineEditor.h"
 
 // Window size, limits and aspect ratio, the layout transform, and the settings file that

@@ -3,8 +3,8 @@
 
 #include "editor/face/DisplayText.h"
 #include "editor/face/MsInlineEditor.h"
-#include "processor/NoteValues.h"
-#include "processor/ParameterIds.h"
+#include "engine/NoteValues.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <limits>

@@ -1,14 +1,14 @@
 #include "EditorTestSupport.h"
 #include "EditorTestAccess.h"
 
-#include "editor/EditorGeometry.h"
-#include "editor/EditorPropertyKeys.h"
-#include "editor/ScaledPictureCache.h"
+#include "editor/face/EditorGeometry.h"
+#include "editor/window/EditorPropertyKeys.h"
+#include "editor/pictures/ScaledPictureCache.h"
 #include "editor/face/FaceWarnings.h"
-#include "processor/AudioMath.h"
+#include "engine/AudioMath.h"
 #include "editor/browser/PresetNameOverlay.h"
 #include "presets/PresetLibraryTestAccess.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 #include "TestOutput.h"
 
 #include <algorithm>

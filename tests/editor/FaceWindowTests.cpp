@@ -2,7 +2,7 @@
 #include "EditorTestAccess.h"
 
 #include "editor/face/MsInlineEditor.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 

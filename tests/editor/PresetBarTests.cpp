@@ -1,13 +1,13 @@
 #include "EditorTestSupport.h"
 #include "EditorTestAccess.h"
 
-#include "editor/EditorPropertyKeys.h"
-#include "editor/FontResolver.h"
+#include "editor/window/EditorPropertyKeys.h"
+#include "editor/pictures/FontResolver.h"
 #include "editor/face/FacePaintCache.h"
 #include "editor/face/PresetBarLayout.h"
 #include "editor/face/TextMeasure.h"
-#include "processor/AudioMath.h"
-#include "processor/ParameterIds.h"
+#include "engine/AudioMath.h"
+#include "state/ParameterIds.h"
 #include "TestOutput.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "EditorTestSupport.h"
 #include "EditorTestAccess.h"
 
-#include "editor/EditorGeometry.h"
-#include "editor/EditorPropertyKeys.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/game/GameProperties.h"
+#include "editor/window/EditorPropertyKeys.h"
 #include "presets/PresetLibraryTestAccess.h"
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 // The window's UI loop driven tick by tick (no message loop runs, so the real timer stays
 // quiet): its dividers, the first tick, power changes, meters, the LoFi+ coupling, stereo

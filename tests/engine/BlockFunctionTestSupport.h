@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/CpuFeatures.h"
+#include "engine/CpuFeatures.h"
 
 #include <algorithm>
 #include <cmath>

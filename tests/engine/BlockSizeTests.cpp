@@ -1,5 +1,5 @@
 #include "EngineRig.h"
-#include "processor/CpuFeatures.h"
+#include "engine/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 

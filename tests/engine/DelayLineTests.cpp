@@ -1,4 +1,4 @@
-#include "processor/FractionalDelayLine.h"
+#include "engine/FractionalDelayLine.h"
 
 #include <gtest/gtest.h>
 

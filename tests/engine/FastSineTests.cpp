@@ -1,5 +1,5 @@
 #include "BlockFunctionTestSupport.h"
-#include "processor/FastSine.h"
+#include "engine/FastSine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "BlockFunctionTestSupport.h"
-#include "processor/FastTanh.h"
+#include "engine/FastTanh.h"
 
 #include <gtest/gtest.h>
 

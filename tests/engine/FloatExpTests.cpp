@@ -1,5 +1,5 @@
 #include "BlockFunctionTestSupport.h"
-#include "processor/FloatExp.h"
+#include "engine/FloatExp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "BlockFunctionTestSupport.h"
-#include "processor/FloatTanh.h"
+#include "engine/FloatTanh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/LofiDegradation.h"
+#include "engine/LofiDegradation.h"
 
 #include <gtest/gtest.h>
 

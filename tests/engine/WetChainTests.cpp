@@ -1,5 +1,5 @@
 #include "EngineRig.h"
-#include "processor/FilterDesign.h"
+#include "engine/FilterDesign.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 //   face-preview-0.45.png, face-preview-1.00.png, face-preview-1.50-detail.png,
 //   face-preview-0.25.png, picture-contact-sheet.png, game-sprites-at-play-size.png
 
-#include "editor/EmbeddedImages.h"
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/MiniLedMeter.h"
-#include "editor/SharedEditorImages.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/pictures/SharedEditorImages.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/MiniLedMeter.h"
 
 #include "BinaryData.h"
 

@@ -1,10 +1,10 @@
 #include "TestOutput.h"
 #include "WidgetTestSupport.h"
-#include "editor/EditorGeometry.h"
-#include "editor/EmbeddedImages.h"
-#include "editor/FontResolver.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/TextMeasure.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/pictures/FontResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // must save as a preset file and a host state that load back to the same values.
 
 #include "processor/PluginProcessor.h"
-#include "processor/StateRestoreGuards.h"
+#include "state/StateRestoreGuards.h"
 
 #include <juce_events/juce_events.h>
 

@@ -4,7 +4,7 @@
 // the same values and preset.
 
 #include "processor/PluginProcessor.h"
-#include "processor/StateRestoreGuards.h"
+#include "state/StateRestoreGuards.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #include "GamePainterTestSupport.h"
 
-#include "editor/EmbeddedImages.h"
 #include "editor/game/GameSpriteFiles.h"
+#include "editor/pictures/EmbeddedImages.h"
 
 #include <cstdlib>
 

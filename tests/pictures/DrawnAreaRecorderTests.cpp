@@ -3,8 +3,8 @@
 // and the areas must stay close around it (no more than a few pixels, or a glyph's box for
 // text, beyond what was drawn).
 
-#include "editor/DrawnAreaRecorder.h"
-#include "editor/FontResolver.h"
+#include "editor/pictures/DrawnAreaRecorder.h"
+#include "editor/pictures/FontResolver.h"
 
 #include <gtest/gtest.h>
 

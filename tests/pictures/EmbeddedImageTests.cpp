@@ -1,8 +1,8 @@
 // The embedded pictures: every name resolves and decodes to its size and layout, the
 // tolerant name lookup, the darkening of disabled pictures and the shared picture cache.
 
-#include "editor/EmbeddedImages.h"
-#include "editor/SharedEditorImages.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/pictures/SharedEditorImages.h"
 
 #include "BinaryData.h"
 

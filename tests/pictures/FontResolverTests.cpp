@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/FontResolver.h"
-#include "processor/NoteValues.h"
+#include "editor/pictures/FontResolver.h"
+#include "engine/NoteValues.h"
 
 namespace
 {

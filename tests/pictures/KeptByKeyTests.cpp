@@ -1,7 +1,7 @@
 // The small cache the knob pictures and the game's scaled sprites are kept in: a value is made
 // once per key, and when the cache is full the value used longest ago makes room.
 
-#include "editor/KeptByKey.h"
+#include "editor/pictures/KeptByKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/LayerPicture.h"
+#include "editor/pictures/LayerPicture.h"
 
 #include <gtest/gtest.h>
 

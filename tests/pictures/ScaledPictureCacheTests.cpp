@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ScaledPictureCache.h"
+#include "editor/pictures/ScaledPictureCache.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
 
 using namespace widgettest;
 

@@ -1,4 +1,4 @@
-#include "processor/NoteValues.h"
+#include "engine/NoteValues.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "ExpectedParameters.h"
 #include "ProcessorTestSupport.h"
-#include "processor/StateRestoreGuards.h"
+#include "state/StateRestoreGuards.h"
 
 #include <gtest/gtest.h>
 

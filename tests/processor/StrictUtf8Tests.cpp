@@ -2,7 +2,7 @@
 // kind of malformed sequence is refused, every well-formed one passes, right up to the edges
 // of each range.
 
-#include "processor/StrictUtf8.h"
+#include "state/StrictUtf8.h"
 
 #include <gtest/gtest.h>
 

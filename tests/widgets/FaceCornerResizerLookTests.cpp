@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/FaceCornerResizerLook.h"
+#include "editor/widgets/FaceCornerResizerLook.h"
 
 // The resize corner is cut into the dark face: its grooves show, stay dark against the
 // graphite (no light grey bars as a default corner draws), and light up under the pointer.

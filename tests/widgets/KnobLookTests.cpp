@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/SmartKnob.h"
-#include "editor/TypedValueText.h"
-#include "editor/TimeMsText.h"
+#include "editor/widgets/SmartKnob.h"
+#include "editor/widgets/TypedValueText.h"
+#include "editor/widgets/TimeMsText.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/MgaPopupLaf.h"
-#include "editor/MgaValueEntryLaf.h"
+#include "editor/widgets/MgaPopupLaf.h"
+#include "editor/widgets/MgaValueEntryLaf.h"
 
 using namespace widgettest;
 

@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/SmartKnob.h"
+#include "editor/widgets/SmartKnob.h"
 
 using namespace widgettest;
 

@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
 
-#include "editor/ImageToggleButton.h"
-#include "editor/MiniLedMeter.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/MiniLedMeter.h"
 
 using namespace widgettest;
 

@@ -6,14 +6,14 @@
 
 #include "WidgetTestSupport.h"
 
-#include "editor/EmbeddedImages.h"
-#include "editor/FontResolver.h"
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/MgaPopupLaf.h"
-#include "editor/MgaValueEntryLaf.h"
-#include "editor/MiniLedMeter.h"
-#include "editor/SmartKnob.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/pictures/FontResolver.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/MgaPopupLaf.h"
+#include "editor/widgets/MgaValueEntryLaf.h"
+#include "editor/widgets/MiniLedMeter.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "editor/browser/AboutWindow.h"
 
-#include "editor/EmbeddedImages.h"
 #include "editor/browser/MakerWebHost.h"
+#include "editor/pictures/EmbeddedImages.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "editor/browser/GearMenu.h"
 
-#include "processor/AudioMath.h"
+#include "engine/AudioMath.h"
 
 namespace GearMenu
 {

@@ -1,7 +1,7 @@
-#include "editor/ControlAttachments.h"
+#include "editor/controls/ControlAttachments.h"
 
-#include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 namespace
 {

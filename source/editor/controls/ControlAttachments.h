@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/UndoableAttachments.h"
-#include "editor/WindowControls.h"
+#include "editor/controls/UndoableAttachments.h"
+#include "editor/controls/WindowControls.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "editor/ControlEnableRule.h"
+#include "editor/controls/ControlEnableRule.h"
 
-#include "editor/ParameterReads.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 namespace
 {

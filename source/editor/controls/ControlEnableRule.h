@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/WindowControls.h"
+#include "editor/controls/WindowControls.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
 
 #include <functional>
 

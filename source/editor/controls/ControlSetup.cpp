@@ -1,8 +1,8 @@
-#include "editor/ControlSetup.h"
+#include "editor/controls/ControlSetup.h"
 
-#include "editor/EmbeddedImages.h"
-#include "editor/TypedValueText.h"
-#include "processor/ParameterIds.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/widgets/TypedValueText.h"
+#include "state/ParameterIds.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/KnobPictures.h"
-#include "editor/WindowControls.h"
+#include "editor/controls/KnobPictures.h"
+#include "editor/controls/WindowControls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

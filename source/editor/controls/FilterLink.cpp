@@ -1,10 +1,10 @@
-#include "editor/FilterLink.h"
+#include "editor/controls/FilterLink.h"
 
-#include "editor/ParameterReads.h"
-#include "editor/UndoableAttachments.h"
-#include "processor/AudioMath.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
+#include "editor/controls/UndoableAttachments.h"
+#include "engine/AudioMath.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 

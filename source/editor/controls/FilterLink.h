@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/SmartKnob.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <functional>
 

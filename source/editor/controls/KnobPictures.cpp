@@ -1,7 +1,7 @@
-#include "editor/KnobPictures.h"
+#include "editor/controls/KnobPictures.h"
 
-#include "editor/EmbeddedImages.h"
-#include "editor/ImageToggleButton.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/widgets/ImageToggleButton.h"
 
 #include <algorithm>
 

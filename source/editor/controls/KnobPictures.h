@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/SharedEditorImages.h"
+#include "editor/pictures/SharedEditorImages.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
 
 // Dressing the knob looks with their pictures: a knob picture (a vertical filmstrip, one
 // square frame per step, or a single picture turned with the value) and the overlays drawn

@@ -1,8 +1,8 @@
-#include "editor/StereoControls.h"
+#include "editor/controls/StereoControls.h"
 
-#include "editor/ParameterReads.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/KnobPictures.h"
-#include "editor/SmartKnob.h"
+#include "editor/controls/KnobPictures.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <atomic>
 #include <functional>

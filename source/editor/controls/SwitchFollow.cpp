@@ -1,8 +1,8 @@
-#include "editor/SwitchFollow.h"
+#include "editor/controls/SwitchFollow.h"
 
-#include "editor/ParameterReads.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 SwitchFollow::SwitchFollow (FerrovaneAudioProcessor& p, Controls c, std::function<void (juce::Component&)> repaint,
                             std::function<void()> repaintIndicator)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/ImageKnobLookAndFeel.h"
-#include "editor/ImageToggleButton.h"
-#include "editor/SmartKnob.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "editor/TapTempo.h"
+#include "editor/controls/TapTempo.h"
 
-#include "editor/ParameterReads.h"
-#include "editor/TimeModeSwitch.h"
-#include "editor/UndoableAttachments.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
+#include "editor/controls/TimeModeSwitch.h"
+#include "editor/controls/UndoableAttachments.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

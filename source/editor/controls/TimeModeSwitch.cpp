@@ -1,10 +1,10 @@
-#include "editor/TimeModeSwitch.h"
+#include "editor/controls/TimeModeSwitch.h"
 
-#include "editor/ParameterReads.h"
-#include "editor/TimeMsText.h"
-#include "editor/UndoableAttachments.h"
-#include "processor/ParameterIds.h"
+#include "editor/controls/ParameterReads.h"
+#include "editor/controls/UndoableAttachments.h"
+#include "editor/widgets/TimeMsText.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 namespace
 {

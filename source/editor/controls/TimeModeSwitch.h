@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ImageToggleButton.h"
-#include "editor/SmartKnob.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ImageToggleButton.h"
+#include "editor/widgets/ImageToggleButton.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/ImageToggleButton.h"
-#include "editor/MiniLedMeter.h"
-#include "editor/SmartKnob.h"
+#include "editor/widgets/ImageToggleButton.h"
+#include "editor/widgets/MiniLedMeter.h"
+#include "editor/widgets/SmartKnob.h"
 
 #include <array>
 

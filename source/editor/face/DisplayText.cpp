@@ -1,7 +1,7 @@
 #include "DisplayText.h"
 
-#include "processor/AudioMath.h"
-#include "processor/NoteValues.h"
+#include "engine/AudioMath.h"
+#include "engine/NoteValues.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "FaceFont.h"
 
-#include "editor/FontResolver.h"
+#include "editor/pictures/FontResolver.h"
 
 namespace FaceFont
 {

@@ -1,8 +1,8 @@
 #include "FaceLayers.h"
 
 #include "FaceFont.h"
-#include "editor/EditorGeometry.h"
-#include "editor/ScaledPictureCache.h"
+#include "editor/face/EditorGeometry.h"
+#include "editor/pictures/ScaledPictureCache.h"
 
 // The face's paint order and the layers that are not objects of their own: background,
 // LoFi+ indicator, unlock cue, MONO WARNING, DANGER and the power veil. The overload rings

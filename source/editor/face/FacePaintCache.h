@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/LayerPicture.h"
+#include "editor/pictures/LayerPicture.h"
 
 #include <juce_graphics/juce_graphics.h>
 

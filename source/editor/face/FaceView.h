@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 // What the face's objects read from the window they are drawn in, at the moment they need
 // it (a posted call may run after the window has changed size or mode). The window

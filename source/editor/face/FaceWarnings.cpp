@@ -2,7 +2,7 @@
 
 #include "editor/face/LegibleSizes.h"
 #include "editor/face/TextMeasure.h"
-#include "processor/AudioMath.h"
+#include "engine/AudioMath.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "FaceFont.h"
 #include "LegibleSizes.h"
 #include "TextMeasure.h"
-#include "editor/UndoableAttachments.h"
-#include "processor/AudioMath.h"
+#include "editor/controls/UndoableAttachments.h"
+#include "engine/AudioMath.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PresetBarLayout.h"
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

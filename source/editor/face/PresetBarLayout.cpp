@@ -1,7 +1,7 @@
 #include "PresetBarLayout.h"
 
-#include "editor/EditorGeometry.h"
-#include "processor/AudioMath.h"
+#include "editor/face/EditorGeometry.h"
+#include "engine/AudioMath.h"
 
 #include <algorithm>
 

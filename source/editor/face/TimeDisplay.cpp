@@ -3,9 +3,9 @@
 #include "DisplayText.h"
 #include "FaceFont.h"
 #include "TextMeasure.h"
-#include "processor/AudioMath.h"
-#include "processor/ParameterIds.h"
+#include "engine/AudioMath.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

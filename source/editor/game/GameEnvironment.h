@@ -6,7 +6,7 @@
 
 // Everything the hidden game needs from the window it runs in: clocks, the random source,
 // the window size, the window's property set, the settings file, sprites, the timer and
-// repaints. The window supplies the real ones (editor/GameSeat.h); tests supply their
+// repaints. The window supplies the real ones (editor/window/GameSeat.h); tests supply their
 // own clocks and a scripted random source, so the game runs without any display.
 class GameEnvironment
 {

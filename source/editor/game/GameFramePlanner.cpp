@@ -1,6 +1,6 @@
 #include "GameFramePlanner.h"
 
-#include "editor/DrawnAreaRecorder.h"
+#include "editor/pictures/DrawnAreaRecorder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "GamePaintKit.h"
 
-#include "../FontResolver.h"
-#include "../LayerPicture.h"
+#include "editor/pictures/FontResolver.h"
+#include "editor/pictures/LayerPicture.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../KeptByKey.h"
+#include "editor/pictures/KeptByKey.h"
 
 #include <juce_graphics/juce_graphics.h>
 

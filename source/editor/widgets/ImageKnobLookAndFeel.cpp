@@ -1,8 +1,8 @@
 #include "ImageKnobLookAndFeel.h"
 
-#include "LayerPicture.h"
-#include "ScaledPictureCache.h"
-#include "processor/AudioMath.h"
+#include "editor/pictures/LayerPicture.h"
+#include "editor/pictures/ScaledPictureCache.h"
+#include "engine/AudioMath.h"
 
 #include <algorithm>
 #include <tuple>

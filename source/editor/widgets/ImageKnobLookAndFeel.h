@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KeptByKey.h"
-#include "LayerPicture.h"
-#include "ScaledPictureCache.h"
+#include "editor/pictures/KeptByKey.h"
+#include "editor/pictures/LayerPicture.h"
+#include "editor/pictures/ScaledPictureCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

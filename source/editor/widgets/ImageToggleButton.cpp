@@ -1,7 +1,7 @@
 #include "ImageToggleButton.h"
 
-#include "EmbeddedImages.h"
-#include "ScaledPictureCache.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/pictures/ScaledPictureCache.h"
 
 namespace
 {

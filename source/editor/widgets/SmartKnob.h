@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TypedValueText.h"
+#include "editor/widgets/TypedValueText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

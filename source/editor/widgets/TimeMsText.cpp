@@ -1,6 +1,6 @@
 #include "TimeMsText.h"
 
-#include "processor/AudioMath.h"
+#include "engine/AudioMath.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "TypedValueText.h"
 
-#include "processor/ParameterIds.h"
+#include "state/ParameterIds.h"
 
 bool TypedValueForm::namesAValue (const juce::String& text) const
 {

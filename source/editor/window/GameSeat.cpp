@@ -1,9 +1,9 @@
-#include "editor/GameSeat.h"
+#include "editor/window/GameSeat.h"
 
-#include "editor/EmbeddedImages.h"
-#include "editor/LoopRepaints.h"
-#include "editor/LoopTimerRate.h"
-#include "editor/WindowSizeSettings.h"
+#include "editor/pictures/EmbeddedImages.h"
+#include "editor/window/LoopRepaints.h"
+#include "editor/window/LoopTimerRate.h"
+#include "editor/window/WindowSizeSettings.h"
 
 GameSeat::GameSeat (juce::Component& w, Face& f, juce::Timer& windowTimer, GameBackdrop& b, LoopRepaints& r,
                     WindowSizeSettings& s, const std::function<double()>& c)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/game/GameEnvironment.h"
 #include "editor/game/GameFramePlanner.h"

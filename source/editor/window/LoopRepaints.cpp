@@ -1,4 +1,4 @@
-#include "editor/LoopRepaints.h"
+#include "editor/window/LoopRepaints.h"
 
 void LoopRepaints::area (juce::Rectangle<int> windowArea)
 {

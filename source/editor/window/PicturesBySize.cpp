@@ -1,6 +1,6 @@
-#include "editor/PicturesBySize.h"
+#include "editor/window/PicturesBySize.h"
 
-#include "editor/ImageKnobLookAndFeel.h"
+#include "editor/widgets/ImageKnobLookAndFeel.h"
 
 #if defined(__GLIBC__)
  #include <malloc.h>

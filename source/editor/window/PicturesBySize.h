@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ScaledPictureCache.h"
+#include "editor/pictures/ScaledPictureCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,16 +1,16 @@
-#include "editor/UiLoop.h"
+#include "editor/window/UiLoop.h"
 
-#include "editor/EditorPropertyKeys.h"
-#include "editor/GameSeat.h"
-#include "editor/LoopRepaints.h"
-#include "editor/LoopTimerRate.h"
-#include "editor/MiniLedMeter.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/TimeDisplay.h"
 #include "editor/game/GameProperties.h"
-#include "processor/AudioMath.h"
-#include "processor/ParameterIds.h"
+#include "editor/widgets/MiniLedMeter.h"
+#include "editor/window/EditorPropertyKeys.h"
+#include "editor/window/GameSeat.h"
+#include "editor/window/LoopRepaints.h"
+#include "editor/window/LoopTimerRate.h"
+#include "engine/AudioMath.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 #include "editor/face/FaceWarnings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

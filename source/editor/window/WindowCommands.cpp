@@ -1,11 +1,11 @@
-#include "editor/WindowCommands.h"
+#include "editor/window/WindowCommands.h"
 
-#include "editor/WindowSizeSettings.h"
 #include "editor/browser/AboutWindow.h"
 #include "editor/browser/ConfirmOverlay.h"
 #include "editor/browser/MakerWebHost.h"
 #include "editor/browser/UpdateCheck.h"
 #include "editor/browser/WebLinks.h"
+#include "editor/window/WindowSizeSettings.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
 #include "editor/browser/PresetBarCommands.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

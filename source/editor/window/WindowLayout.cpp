@@ -1,7 +1,7 @@
-#include "editor/WindowLayout.h"
+#include "editor/window/WindowLayout.h"
 
 #include "editor/face/FaceWarnings.h"
-#include "processor/AudioMath.h"
+#include "engine/AudioMath.h"
 
 #include <algorithm>
 #include <utility>

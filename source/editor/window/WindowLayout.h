@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,7 +10,7 @@
 class WindowLayout
 {
 public:
-    // The controls, by the design rectangle each sits at (editor/EditorGeometry.h).
+    // The controls, by the design rectangle each sits at (editor/face/EditorGeometry.h).
     struct Controls
     {
         juce::Component &timeKnob, &feedbackKnob, &mixKnob, &stereoKnob, &lpfKnob, &hpfKnob, &outGainKnob, &lofiAmtKnob,

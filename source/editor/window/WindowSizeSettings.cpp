@@ -1,4 +1,4 @@
-#include "editor/WindowSizeSettings.h"
+#include "editor/window/WindowSizeSettings.h"
 
 juce::File WindowSizeSettings::fileFor (const juce::PropertiesFile::Options& options)
 {
