@@ -130,14 +130,20 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
     e.removeFromDesktop();
 }
 
-// A run of taps is one undo step: after typing another time on the display, undo returns
-// exactly the time the taps left, redo the typed one, and one more undo the time (and, from
-// HOST, the mode) from before the taps.
+// A run of taps is one undo step, named for the time in ms mode and for the mode change when
+// it began in HOST: after typing another time on the display, undo returns exactly the time
+// the taps left, redo the typed one, and one more undo the time (and, from HOST, the mode)
+// from before the taps.
 TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
 {
     ASSERT_TRUE (input.ready());
 
-    for (const int startMode : { 1, 0 })
+    struct Case
+    {
+        int startMode;
+        const char* stepName;
+    };
+    for (const auto [startMode, stepName] : { Case { 1, "TAP DELAY TIME" }, Case { 0, "TIME MODE" } })
     {
         SCOPED_TRACE (startMode == 1 ? "ms mode" : "HOST mode");
         auto& e = show();
@@ -158,6 +164,8 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         const float tapped = processor->apvts.getParameter (ParamIds::time)->getValue();
         ASSERT_GT (std::abs (tapped - timeBefore), 1.0e-3f);
         widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
+        flushParametersToTree();
+        EXPECT_EQ (processor->undoManager.getUndoDescription(), stepName);
 
         input.doubleClick (e, inside (e).mapDesignRect (design::display).getCentre());
         ASSERT_TRUE (pumpUntil ([&] { return inside (e).displayField() != nullptr && inside (e).displayField()->hasKeyboardFocus (false); }));
