@@ -130,6 +130,53 @@ TEST_F (RealWindow, TheModifiedMarkShowsAfterEveryKindOfChange)
     e.removeFromDesktop();
 }
 
+// A preset just loaded is never shown modified, whatever came before it. From Default: next
+// three times (Analog Delay), undo (the settings before it: "Analog Delay *"), next: Tape
+// loads unmodified, through several passes of the loop, with the same settings as Tape
+// loaded straight after Analog Delay.
+TEST_F (RealWindow, APresetLoadedAfterAnUndoIsNotModified)
+{
+    ASSERT_TRUE (input.ready());
+    auto& e = show();
+    ASSERT_EQ (processor->presets().getCurrentName(), "Default");
+    auto click = [&] (juce::Rectangle<int> area)
+    {
+        input.click (e, area.getCentre());
+        settle();
+    };
+    auto values = [&]
+    {
+        juce::StringArray list;
+        for (auto* parameter : processor->getParameters())
+            list.add (juce::String (parameter->getValue(), 6));
+        return list;
+    };
+
+    for (int i = 0; i < 3; ++i)
+        click (inside (e).presetBarAreas().next);
+    ASSERT_EQ (processor->presets().getCurrentName(), "Analog Delay");
+    ASSERT_FALSE (processor->presets().isModified());
+
+    click (inside (e).presetBarAreas().undo);
+    EXPECT_TRUE (processor->presets().isModified()) << "the settings differ from Analog Delay's";
+
+    click (inside (e).presetBarAreas().next);
+    settle();
+    ASSERT_EQ (processor->presets().getCurrentName(), "Tape");
+    EXPECT_FALSE (processor->presets().isModified());
+    EXPECT_FALSE (inside (e).presetBar().shown().modified);
+    EXPECT_LE (largestPixelDifference (shownBar(), paintedBar(), nameArea()), 2) << "the display shows \"Tape\"";
+    const auto tapeAfterUndo = values();
+
+    click (inside (e).presetBarAreas().prev);
+    click (inside (e).presetBarAreas().next);
+    ASSERT_EQ (processor->presets().getCurrentName(), "Tape");
+    EXPECT_FALSE (processor->presets().isModified());
+    EXPECT_EQ (values().joinIntoString (" "), tapeAfterUndo.joinIntoString (" ")) << "Tape is Tape, however it came";
+
+    e.removeFromDesktop();
+}
+
 // A run of taps is one undo step, named for the time in ms mode and for the mode change when
 // it began in HOST: after typing another time on the display, undo returns exactly the time
 // the taps left, redo the typed one, and one more undo the time (and, from HOST, the mode)
