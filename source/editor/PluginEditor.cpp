@@ -9,6 +9,7 @@
 #include "editor/browser/GearMenu.h"
 #include "editor/face/TextMeasure.h"
 #include "editor/game/GameProperties.h"
+#include "editor/widgets/MouseRelease.h"
 
 #include <optional>
 
@@ -403,7 +404,8 @@ void FerrovaneAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 }
 
 // The name and the gear open what they open and repaint nothing here; every other area of
-// the bar repaints the whole window after acting. Never after a drag.
+// the bar repaints the whole window after acting. Never after a drag; a long press on the
+// spot is a click.
 void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (isGameModeActive())
@@ -412,7 +414,7 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    if (e.mouseWasDraggedSinceMouseDown())
+    if (mouseRelease::endsDrag (e))
         return;
 
     switch (presetBar.click (e.getPosition()))

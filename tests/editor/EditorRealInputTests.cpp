@@ -8,6 +8,7 @@
 #include "editor/face/MsInlineEditor.h"
 #include "editor/browser/GearMenu.h"
 #include "editor/browser/MakerWebHost.h"
+#include "editor/browser/PresetBrowserOverlay.h"
 #include "state/ParameterIds.h"
 
 #include <X11/keysym.h>
@@ -242,6 +243,100 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         e.removeFromDesktop();
         closeEditor();
     }
+}
+
+// A click is a click however long the button is held: a press held 50, 400 or 800 ms on the
+// spot acts on the preset bar (next, A / B), on a row and a lock of the preset browser and on
+// a box of the game's title. A press moved past the drag threshold before its release does
+// nothing on the bar; the browser acts on the press and the game has no drags, so there it
+// still acts.
+TEST_F (RealWindow, APressHeldLongOnTheSpotIsAClick)
+{
+    ASSERT_TRUE (input.ready());
+    auto& e = show();
+
+    auto browser = [&] { return dynamic_cast<PresetBrowserOverlay*> (inside (e).presetBrowser().get()); };
+    auto openBrowser = [&]
+    {
+        if (browser() == nullptr)
+            input.click (e, nameArea().getCentre());
+        ASSERT_TRUE (pumpUntil ([&] { return browser() != nullptr; }));
+        browser()->rebuildLayout();
+    };
+    auto otherFactoryRow = [&]
+    {
+        const auto current = processor->presets().getCurrentName();
+        for (const auto& row : browser()->rows)
+            if (row.isItem && row.id > PresetBrowserOverlay::factoryPresetBase && row.text != current
+                && browser()->listArea.contains (browser()->getRowTextHitArea (row)))
+                return browser()->getRowTextHitArea (row);
+        return juce::Rectangle<int>();
+    };
+    auto openGameTitle = [&]
+    {
+        if (! inside (e).game().isRunning())
+        {
+            setPlain (ParamIds::power, 0.0f);
+            pumpTicks (1);
+            pressUnlockOrder (e);
+            ASSERT_TRUE (pumpUntil ([&] { return inside (e).game().isRunning(); }));
+            pumpTicks (2);
+        }
+        auto& state = inside (e).game().editState();
+        state.titleScreenActive = true;
+        state.scoreAttackMode = false;
+        state.scoreAttackUnlocked = true;
+    };
+
+    struct Target
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<juce::Rectangle<int>()> area; // pressed at its centre
+        std::function<juce::String()> read;         // what the click changes
+        bool movedPressActs;
+    };
+    const std::vector<Target> targets {
+        { "next arrow", [] {}, [&] { return inside (e).presetBarAreas().next; },
+          [&] { return processor->presets().getCurrentName(); }, false },
+        { "A / B", [] {}, [&] { return inside (e).presetBarAreas().ab; },
+          [&] { return juce::String (processor->presets().getActiveABSlot()); }, false },
+        { "browser row", openBrowser, otherFactoryRow, [&] { return processor->presets().getCurrentName(); }, true },
+        { "browser lock", openBrowser, [&] { return browser()->lockMixArea; },
+          [&] { return juce::String ((int) processor->presets().isLocked (ferrovane::PresetLibrary::Lock::mix)); }, true },
+        { "game title box", openGameTitle, // Score Attack
+          [&] { return juce::Rectangle<int> (e.getWidth() / 2 - 160, juce::roundToInt (0.62 * e.getHeight()) - 28, 320, 56); },
+          [&] { return juce::String ((int) inside (e).game().state().titleScreenActive); }, true },
+    };
+
+    for (const auto& target : targets)
+    {
+        for (const int moved : { 0, 1 })
+        {
+            for (const int holdMs : { 50, 400, 800 })
+            {
+                if (moved != 0 && holdMs != 50)
+                    continue;
+                SCOPED_TRACE (juce::String (target.name) + (moved != 0 ? ", moved" : ", on the spot") + ", held "
+                              + juce::String (holdMs) + " ms");
+                target.prepare();
+                const auto area = target.area();
+                const auto from = area.getCentre();
+                const auto to = from.translated (moved * 6, 0); // past the threshold, on the target
+                ASSERT_TRUE (area.contains (to)) << area.toString();
+                const auto before = target.read();
+
+                input.pressHoldRelease (e, from, to, holdMs);
+                settle();
+
+                const bool acted = target.read() != before;
+                EXPECT_EQ (acted, moved == 0 || target.movedPressActs) << target.read();
+            }
+        }
+    }
+
+    setPlain (ParamIds::power, 1.0f);
+    e.removeFromDesktop();
 }
 
 // The maker's page with no browser to start it: the window says so on a card, with the
