@@ -66,12 +66,13 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     knobPictures::dressAll (looks, *sharedImages, smallKnobPictures, lofiOn, pingpongOn);
     switchFollow.remember (lofiOn, pingpongOn);
 
-    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts);
+    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts, knobBubbleLayer);
     filterLink.configureKnob (linkKnobLook);
     installKnobCallbacks();
     controlSetup::configureSwitches (windowControls, lofiPlusOffImage, lofiPlusOnImage, lofiOn);
     controlSetup::addToWindow (*this, windowControls);
     addAndMakeVisible (overloadRingsLayer); // after every control: over them all
+    addChildComponent (knobBubbleLayer);    // over the rings, under what opens later
     displayFrameImage = sharedImages->displayFrame;
 
     attachments.attach();

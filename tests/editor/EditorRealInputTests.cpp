@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "EditorTestAccess.h"
 #include "PixelDifference.h"
+#include "TestOutput.h"
 
 #include "editor/face/EditorGeometry.h"
 #include "editor/RealXInput.h"
@@ -336,6 +337,86 @@ TEST_F (RealWindow, APressHeldLongOnTheSpotIsAClick)
     }
 
     setPlain (ParamIds::power, 1.0f);
+    e.removeFromDesktop();
+}
+
+// A knob's value bubble is drawn inside the window, over the face, on a plain X server with
+// no compositor: while the knob is dragged, the display shows the face (not black) around
+// the bubble's rounded body, and the body dark with the value in light letters; the bubble
+// stays inside the window.
+TEST_F (RealWindow, AKnobsValueBubbleIsDrawnInsideTheWindow)
+{
+    ASSERT_TRUE (input.ready());
+    auto& e = show();
+    ASSERT_EQ (e.getWidth(), 960);
+    ASSERT_EQ (e.getHeight(), 523);
+    setPlain (ParamIds::pingpong, 0.0f); // the offset knob works without ping-pong
+    settle();
+
+    struct Case
+    {
+        const char* name;
+        juce::Slider& knob;
+    };
+    for (const auto& c : { Case { "offset", inside (e).lrOffsetKnob() }, Case { "feedback", inside (e).feedbackKnob() } })
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (c.knob.isEnabled());
+        const auto centre = c.knob.getBounds().getCentre();
+        input.press (e, centre);
+        input.moveTo (e, centre.translated (0, -12));
+        input.moveTo (e, centre.translated (0, -24));
+        widgettest::pumpMessages (200);
+
+        auto* bubble = c.knob.getCurrentPopupDisplay();
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_EQ (bubble->getTopLevelComponent(), &e) << "the bubble is no window of its own";
+        const auto area = e.getLocalArea (bubble, bubble->getLocalBounds());
+        EXPECT_TRUE (e.getLocalBounds().contains (area)) << area.toString();
+
+        const auto shown = readWindowPixels (e);
+        bubble->setVisible (false);
+        const auto face = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        bubble->setVisible (true);
+        writeTestOutputPng (shown, juce::String ("knob-bubble-") + c.name + "-960x523.png");
+
+        // Its place among the window's children: over the controls and the overload rings,
+        // under the preset browser opened after it.
+        auto indexOf = [&e] (juce::Component& child) { return e.getIndexOfChildComponent (&child); };
+        const int layer = indexOf (inside (e).knobBubbleLayer());
+        for (auto* under : std::initializer_list<juce::Component*> { &c.knob, &inside (e).duckButton(), &inside (e).overloadRingsLayer() })
+            EXPECT_LT (indexOf (*under), layer);
+        inside (e).openPresetBrowser();
+        ASSERT_NE (inside (e).presetBrowser(), nullptr);
+        EXPECT_GT (indexOf (*inside (e).presetBrowser()), layer);
+        inside (e).presetBrowser().reset();
+
+        input.release();
+        settle();
+
+        // Around the rounded body (its corners): the face.
+        const auto inWindow = area.getIntersection (e.getLocalBounds());
+        for (const auto corner : { inWindow.getTopLeft(), inWindow.getTopRight().translated (-3, 0),
+                                   inWindow.getBottomLeft().translated (0, -3), inWindow.getBottomRight().translated (-3, -3) })
+            EXPECT_LE (largestPixelDifference (shown, face, { corner.x, corner.y, 3, 3 }), 12)
+                << "at " << corner.toString();
+
+        // The body: dark, with light letters.
+        const auto body = inWindow.reduced (16);
+        ASSERT_FALSE (body.isEmpty());
+        int light = 0, dark = 0;
+        for (int y = body.getY(); y < body.getBottom(); ++y)
+            for (int x = body.getX(); x < body.getRight(); ++x)
+            {
+                const auto brightness = shown.getPixelAt (x, y).getPerceivedBrightness();
+                light += brightness > 0.75f ? 1 : 0;
+                dark += brightness < 0.2f ? 1 : 0;
+            }
+        const int pixels = body.getWidth() * body.getHeight();
+        EXPECT_GT (light, pixels / 20) << "the value's letters";
+        EXPECT_GT (dark, pixels / 2) << "the bubble's dark body";
+    }
+
     e.removeFromDesktop();
 }
 
