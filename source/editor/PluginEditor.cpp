@@ -9,6 +9,7 @@
 #include "editor/browser/GearMenu.h"
 #include "editor/face/TextMeasure.h"
 #include "editor/game/GameProperties.h"
+#include "editor/widgets/MouseRelease.h"
 
 #include <optional>
 
@@ -65,12 +66,13 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
     knobPictures::dressAll (looks, *sharedImages, smallKnobPictures, lofiOn, pingpongOn);
     switchFollow.remember (lofiOn, pingpongOn);
 
-    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts);
+    controlSetup::configureKnobs (windowControls, looks, audioProcessor.apvts, knobBubbleLayer);
     filterLink.configureKnob (linkKnobLook);
     installKnobCallbacks();
     controlSetup::configureSwitches (windowControls, lofiPlusOffImage, lofiPlusOnImage, lofiOn);
     controlSetup::addToWindow (*this, windowControls);
     addAndMakeVisible (overloadRingsLayer); // after every control: over them all
+    addChildComponent (knobBubbleLayer);    // over the rings, under what opens later
     displayFrameImage = sharedImages->displayFrame;
 
     attachments.attach();
@@ -403,7 +405,8 @@ void FerrovaneAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 }
 
 // The name and the gear open what they open and repaint nothing here; every other area of
-// the bar repaints the whole window after acting. Never after a drag.
+// the bar repaints the whole window after acting. Never after a drag; a long press on the
+// spot is a click.
 void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (isGameModeActive())
@@ -412,7 +415,7 @@ void FerrovaneAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    if (e.mouseWasDraggedSinceMouseDown())
+    if (mouseRelease::endsDrag (e))
         return;
 
     switch (presetBar.click (e.getPosition()))

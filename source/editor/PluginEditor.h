@@ -17,6 +17,7 @@
 #include "editor/face/FaceWarnings.h"
 #include "editor/face/GameBackdrop.h"
 #include "editor/face/OverloadRingsLayer.h"
+#include "editor/face/KnobBubbleLayer.h"
 #include "editor/pictures/SharedEditorImages.h"
 #include "editor/widgets/FaceCornerResizerLook.h"
 #include "editor/widgets/ImageKnobLookAndFeel.h"
@@ -126,6 +127,7 @@ private:
         msModeButton, tapButton, powerButton;
     MiniLedMeter inputMeter { "IN" }, outputMeter { "OUT" };
     OverloadRingsLayer overloadRingsLayer { [this] (juce::Graphics& g) { paintOverloadRings (g); } };
+    KnobBubbleLayer knobBubbleLayer;
     GameBackdrop gameBackdrop;
     FaceCornerResizerLook cornerResizerLook;
 
@@ -159,7 +161,7 @@ private:
     WindowLayout windowLayout { WindowLayout::Controls {
         timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, outGainKnob, lofiAmtKnob, lrOffsetKnob, filterLinkKnob,
         pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton, msModeButton, tapButton, powerButton,
-        inputMeter, outputMeter, overloadRingsLayer } };
+        inputMeter, outputMeter, overloadRingsLayer, knobBubbleLayer } };
     UiLoop uiLoop { *this, *this, *this, audioProcessor,
                     UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
                     gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };

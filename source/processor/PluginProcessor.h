@@ -103,6 +103,9 @@ public:
     // setting.
     bool silenceParameterSideEffects (bool silenced) noexcept override;
     bool areParameterSideEffectsSilenced() const noexcept { return loadingPreset.load(); }
+    // How many bulk applies of values (preset loads, A/B switches) have finished. What an
+    // apply leaves is the preset's own: the window's couplings take it as it is.
+    juce::uint32 parameterValuesAppliedCount() const noexcept { return valuesApplied.load(); }
 
     //==============================================================================
     // Undo history (processor/UndoHistory.cpp). A host may restore or save state on its own
@@ -183,6 +186,7 @@ private:
     juce::RangedAudioParameter* lpfParameter = nullptr;
 
     std::atomic<bool> loadingPreset { false }; // parameter side effects silenced
+    std::atomic<juce::uint32> valuesApplied { 0 };
     ferrovane::PresetLibrary presetLibrary { *this, apvts, getAllParamIDs() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerrovaneAudioProcessor)

@@ -125,9 +125,10 @@ bool FerrovaneAudioProcessor::silenceParameterSideEffects (bool silenced) noexce
 }
 
 // After a bulk apply: the time mode now in force, so that the next user change of the mode
-// converts the delay time from it.
+// converts the delay time from it; and one more apply counted for the window.
 void FerrovaneAudioProcessor::parameterValuesApplied()
 {
     if (const auto* timeMode = apvts.getRawParameterValue (ParamIds::timeMode))
         lastTimeModeIndex = ferrovane::roundHalfAway (timeMode->load());
+    ++valuesApplied;
 }

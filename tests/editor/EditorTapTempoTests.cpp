@@ -135,8 +135,11 @@ TEST_F (TapTempoTest, InHostModeTapSwitchesToMsInTheSameUndoStep)
     EXPECT_TRUE (inside (*editor).msModeButton().getToggleState());
     EXPECT_NEAR (raw ("time"), timeForMs (500.0), 1.0e-6);
 
+    tapAt ({ 1000 }); // the same sequence, now in ms mode: still the same step
+    EXPECT_NEAR (raw ("time"), timeForMs (500.0), 1.0e-6);
+
     flushParametersToTree();
-    EXPECT_EQ (processor->undoManager.getUndoDescription(), "TAP DELAY TIME");
+    EXPECT_EQ (processor->undoManager.getUndoDescription(), "TIME MODE");
     processor->undoManager.undo();
     EXPECT_FALSE (isOn ("timeMode"));
     EXPECT_EQ (raw ("time"), 0.5f);

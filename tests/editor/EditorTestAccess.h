@@ -98,6 +98,7 @@ struct EditorTestAccess
     auto& inputMeter() { return editor.inputMeter; }
     auto& outputMeter() { return editor.outputMeter; }
     auto& overloadRingsLayer() { return editor.overloadRingsLayer; }
+    auto& knobBubbleLayer() { return editor.knobBubbleLayer; }
 
     auto& bigKnobLook() { return editor.bigKnobLook; }
     auto& bigKnobLookDim() { return editor.bigKnobLookDim; }
@@ -121,6 +122,8 @@ struct EditorTestAccess
     juce::Rectangle<int> mapDesignRect (juce::Rectangle<float> designRect) const { return editor.mapDesignRect (designRect); }
 
     auto& presetBrowser() { return editor.presetBrowser; }
+    // Opens the preset browser, as a click on the preset name does.
+    void openPresetBrowser() { editor.showPresetNameMenu(); }
     auto& aboutWindow() { return editor.aboutWindow; }
     auto& updateCheck() { return editor.updateCheck; }
     // Carries out a command id of the preset browser or the gear menu, as a pick does.

@@ -250,12 +250,15 @@ TEST_F (PresetBarTest, ClicksActOnReleaseInPriorityOrder)
     click (overlap.getCentre());
     EXPECT_EQ (presetName(), startName);
 
-    // A press that drags a few pixels and releases on the arrow does nothing.
+    // A press that drags a few pixels (past JUCE's threshold of 4) and releases on the arrow
+    // does nothing.
     {
         widgettest::MouseDriver mouse (e);
         const auto p = inside (e).presetBarAreas().next.getCentre().toFloat();
+        const auto q = p + juce::Point<float> (6.0f, 1.0f);
+        ASSERT_TRUE (inside (e).presetBarAreas().next.contains (q.toInt()));
         mouse.down (p);
-        mouse.dragTo (p + juce::Point<float> (3.0f, 1.0f));
+        mouse.dragTo (q);
         mouse.up();
         EXPECT_EQ (presetName(), startName);
     }

@@ -75,6 +75,30 @@ void RealXInput::drag (juce::Component& window, juce::Point<int> from, juce::Poi
     button (false);
 }
 
+void RealXInput::press (juce::Component& window, juce::Point<int> local)
+{
+    moveTo (window, local);
+    button (true);
+}
+
+void RealXInput::release()
+{
+    button (false);
+}
+
+void RealXInput::pressHoldRelease (juce::Component& window, juce::Point<int> from, juce::Point<int> to, int holdMs)
+{
+    moveTo (window, from);
+    XTestFakeButtonEvent (asDisplay (display), 1, True, CurrentTime);
+    XSync (asDisplay (display), False);
+    const auto pressed = juce::Time::getMillisecondCounterHiRes();
+    if (to != from)
+        moveTo (window, to);
+    while (juce::Time::getMillisecondCounterHiRes() - pressed < (double) holdMs)
+        pump (juce::jmax (1, holdMs - (int) (juce::Time::getMillisecondCounterHiRes() - pressed)));
+    button (false);
+}
+
 void RealXInput::key (unsigned long keysym)
 {
     auto* d = asDisplay (display);

@@ -25,6 +25,13 @@ public:
     void doubleClick (juce::Component& window, juce::Point<int> local);
     // Button down at from, moved there in steps, released at to.
     void drag (juce::Component& window, juce::Point<int> from, juce::Point<int> to);
+    // Button down at a point (and kept down until release()).
+    void press (juce::Component& window, juce::Point<int> local);
+    void release();
+    // Button down at from, moved to `to` at once (when it differs), and released there once
+    // at least holdMs have passed since the press: the X server stamps the release no
+    // earlier, and a busy machine only makes the hold longer.
+    void pressHoldRelease (juce::Component& window, juce::Point<int> from, juce::Point<int> to, int holdMs);
 
     // Press and release of one key (an X keysym, e.g. XK_Return), then of every character.
     void key (unsigned long keysym);

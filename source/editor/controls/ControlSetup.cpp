@@ -26,7 +26,7 @@ void loadSwitchPictures (ImageToggleButton& button, const SwitchPictures& names)
 } // namespace
 
 void controlSetup::configureKnobs (const WindowControls& c, const KnobLooks& looks,
-                                   const juce::AudioProcessorValueTreeState& tree)
+                                   const juce::AudioProcessorValueTreeState& tree, juce::Component& bubbleLayer)
 {
     struct KnobSetup
     {
@@ -59,7 +59,7 @@ void controlSetup::configureKnobs (const WindowControls& c, const KnobLooks& loo
         if (auto* parameter = tree.getParameter (setup.parameterId))
             doubleClickValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         knob.setDoubleClickReturnValue (true, doubleClickValue);
-        knob.setPopupDisplayEnabled (true, true, nullptr, knobPopupHideDelayMs);
+        knob.setPopupDisplayEnabled (true, true, &bubbleLayer, knobPopupHideDelayMs);
 
         knob.inlineValueForm = typedValueFormFor (setup.parameterId);
 

@@ -9,10 +9,12 @@
 // their feel, and their place among the window's children.
 namespace controlSetup
 {
-// The nine parameter knobs: look, rotation, double-click value, value popup (none on the
-// time knob, whose value the display shows), typed entry form and snap point; fine drag on
-// the mix knob. The link knob is FilterLink's.
-void configureKnobs (const WindowControls&, const KnobLooks&, const juce::AudioProcessorValueTreeState&);
+// The nine parameter knobs: look, rotation, double-click value, value bubble (none on the
+// time knob, whose value the display shows; the others open theirs in bubbleLayer, a child
+// of the window), typed entry form and snap point; fine drag on the mix knob. The link knob
+// is FilterLink's.
+void configureKnobs (const WindowControls&, const KnobLooks&, const juce::AudioProcessorValueTreeState&,
+                     juce::Component& bubbleLayer);
 
 // Every switch's pictures, and which switches toggle on a click (TAP does not). LoFi+ shows
 // lofiOn and takes no clicks; its pictures are loaded into lofiPlusOff and lofiPlusOn where

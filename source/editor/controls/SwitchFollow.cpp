@@ -17,6 +17,7 @@ void SwitchFollow::remember (bool lofiOn, bool pingpongOn)
 {
     lastLofiOn = lofiOn;
     lastPingPong = pingpongOn;
+    valuesAppliedSeen = processor.parameterValuesAppliedCount();
 }
 
 void SwitchFollow::applyOpeningState (bool lofiOn, bool pingpongOn)
@@ -46,10 +47,14 @@ void SwitchFollow::sync (bool powerOn)
         repaintControl (c.lofiAmountKnob);
     }
 
+    const auto valuesApplied = processor.parameterValuesAppliedCount();
+    const bool loadedSinceLastPass = valuesApplied != valuesAppliedSeen;
+    valuesAppliedSeen = valuesApplied;
+
     if (lofiOn != lofiPlusSent)
     {
         lofiPlusSent = lofiOn;
-        if (auto* lofiPlus = processor.apvts.getParameter (ParamIds::lofiPlus))
+        if (auto* lofiPlus = processor.apvts.getParameter (ParamIds::lofiPlus); lofiPlus != nullptr && ! loadedSinceLastPass)
             lofiPlus->setValueNotifyingHost (lofiOn ? 1.0f : 0.0f);
         c.lofiPlusButton.setImages (lofiOn ? c.lofiPlusOn : c.lofiPlusOff, c.lofiPlusOn, c.lofiPlusOn);
         c.lofiPlusButton.showToggleState (lofiOn, juce::dontSendNotification);

@@ -9,9 +9,13 @@
 class FerrovaneAudioProcessor;
 
 // The controls that follow a switch: the LoFi amount knob is usable only with LoFi on, LoFi+
-// is on exactly while LoFi is (the window sends it), and the L/R offset knob is usable only
-// on a stereo output without ping-pong. The UI loop calls sync(); each change is made once,
-// when the switch changes. Message thread only.
+// follows LoFi (the window sends it when LoFi changes), and the L/R offset knob is usable
+// only on a stereo output without ping-pong. The UI loop calls sync(); each change is made
+// once, when the switch changes. A preset load or an A/B switch sets LoFi and LoFi+ together:
+// what it leaves stands (a preset may hold LoFi without LoFi+), and is not marked modified
+// by a send arriving after it; LoFi+ follows LoFi again from the next change of LoFi made
+// elsewhere (a change in the same pass of the loop as the load counts as the load's).
+// Message thread only.
 class SwitchFollow
 {
 public:
@@ -47,7 +51,8 @@ private:
 
     bool lastLofiOn = false;
     bool lastPingPong = false;
-    bool lofiPlusSent = false; // the LoFi value last sent to LoFi+
+    bool lofiPlusSent = false;           // the LoFi value LoFi+ last followed (sent, or left by a load)
+    juce::uint32 valuesAppliedSeen = 0; // the processor's count of bulk applies at the last pass
 
     JUCE_DECLARE_NON_COPYABLE (SwitchFollow)
 };

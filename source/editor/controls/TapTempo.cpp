@@ -15,6 +15,7 @@ constexpr double shortestIntervalMs = 100.0;
 constexpr double longestIntervalMs = 2000.0;
 constexpr double sequenceTimeoutMs = 2100.0;
 constexpr int intervalsAveraged = 3;
+constexpr const char* tapUndoStepName = "TAP DELAY TIME";
 
 double average (const juce::Array<double>& values)
 {
@@ -93,12 +94,13 @@ void TapTempo::tap()
 
     const double mean = average (intervals);
 
-    // A sequence is one undo step: the first tap that sets a time opens it (with the switch
-    // from HOST to ms when it comes from HOST), later taps add to it while no other edit has
-    // opened a step in between.
+    // A sequence is one undo step: the first tap that sets a time opens it, later taps add to
+    // it while no other edit has opened a step in between. From HOST the step also holds the
+    // switch to ms, and is named for the mode change.
     if (undoStep == 0 || undoStep != undoStepsOpenedSoFar())
     {
-        openUndoStep (processor, "TAP DELAY TIME");
+        openUndoStep (processor, timeModes.mode() == TimeModeSwitch::msMode ? tapUndoStepName
+                                                                           : TimeModeSwitch::undoStepName);
         undoStep = undoStepsOpenedSoFar();
     }
 

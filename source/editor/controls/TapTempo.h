@@ -11,8 +11,9 @@ class TimeModeSwitch;
 // TAP: turns a series of taps into a delay time in milliseconds. Each accepted interval
 // between two taps joins the last three, and their mean sets "time" (switching HOST to ms
 // first); an interval out of range, or one that strays too far from the mean, starts a new
-// sequence from that tap. A sequence is one undo step and ends 2100 ms after its last tap
-// or when the power goes off; the TAP button stays lit while it lasts. Message thread only.
+// sequence from that tap. A sequence is one undo step ("TAP DELAY TIME", or "TIME MODE" when
+// it switched from HOST to ms) and ends 2100 ms after its last tap or when the power goes
+// off; the TAP button stays lit while it lasts. Message thread only.
 class TapTempo
 {
 public:

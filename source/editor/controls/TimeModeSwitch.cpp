@@ -107,7 +107,7 @@ void TimeModeSwitch::setFromUI (int m)
     if (parameter == nullptr)
         return;
 
-    openUndoStep (processor, "TIME MODE");
+    openUndoStep (processor, undoStepName);
     switchTo (m);
 }
 

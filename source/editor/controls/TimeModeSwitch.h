@@ -21,6 +21,8 @@ class TimeModeSwitch
 public:
     static constexpr int hostMode = 0;
     static constexpr int msMode = 1;
+    // The name of the undo step that holds a change of the mode (and what comes with it).
+    static constexpr const char* undoStepName = "TIME MODE";
 
     // While the power is off a press of HOST (step 0) or ms (step 1) is handed to
     // pressedWhilePowerOff instead of switching the mode.

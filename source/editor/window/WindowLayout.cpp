@@ -55,4 +55,5 @@ void WindowLayout::place (const design::LayoutTransform& transform, juce::Rectan
     placeMeter (controls.outputMeter, design::outputMeter);
 
     controls.overloadRingsLayer.setBounds (FaceWarnings::overloadRingsArea (controls.feedbackKnob.getBounds(), s, window));
+    controls.knobBubbleLayer.setBounds (window);
 }

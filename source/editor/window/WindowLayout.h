@@ -6,7 +6,8 @@
 
 // Where the face's controls sit in the window: each at its design rectangle mapped through
 // the face's transform (the LoFi amount knob a little up and left of its slot, the meters a
-// little inside theirs), and the overload rings' layer around the feedback knob.
+// little inside theirs), the overload rings' layer around the feedback knob and the knobs'
+// bubble layer over the whole window.
 class WindowLayout
 {
 public:
@@ -19,6 +20,7 @@ public:
             &msModeButton, &tapButton, &powerSwitch;
         juce::Component &inputMeter, &outputMeter;
         juce::Component& overloadRingsLayer;
+        juce::Component& knobBubbleLayer; // the whole window
     };
 
     explicit WindowLayout (Controls controlsToPlace) : controls (controlsToPlace) {}
