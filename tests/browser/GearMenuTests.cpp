@@ -68,6 +68,19 @@ juce::Component* newestDesktopWindowOtherThan (juce::Component* other)
     return nullptr;
 }
 
+// Sends the key codes to the open menu one by one; with none, the menu is dismissed from
+// outside (as when the window loses the focus).
+void closeMenu (juce::Component& menu, const std::vector<int>& keys)
+{
+    if (keys.empty())
+        juce::PopupMenu::dismissAllActiveMenus();
+    for (const int key : keys)
+    {
+        menu.keyPressed (juce::KeyPress (key));
+        widgettest::pumpMessages (30);
+    }
+}
+
 // A stand-in for the plug-in window: a component inside a desktop window, away from the
 // window's origin, so that converting the anchor to the screen goes through a parent.
 struct OwnerOnDesktop
@@ -179,15 +192,62 @@ TEST (GearMenuOnScreen, PickedWithTheKeyboardOrDismissed)
         if (c.screenshot != nullptr)
             writeTestOutputPng (menu->createComponentSnapshot (menu->getLocalBounds()), c.screenshot);
 
-        if (c.keys.empty())
-            juce::PopupMenu::dismissAllActiveMenus();
-        for (const int key : c.keys)
-        {
-            menu->keyPressed (juce::KeyPress (key));
-            widgettest::pumpMessages (30);
-        }
+        closeMenu (*menu, c.keys);
         widgettest::pumpMessages (100);
         EXPECT_EQ (results, std::vector<int> { c.result });
+    }
+}
+
+// The menu is a window of its own: where it lay over the owner, nothing but the owner's own
+// repaint may draw the owner again (without a compositor the display server need not ask
+// for it). However the menu closes, the owner is repainted, even where the menu never lay
+// over it.
+TEST (GearMenuOnScreen, ClosingRepaintsTheOwnerWhateverWasPicked)
+{
+    OwnerOnDesktop desk;
+    MgaPopupLaf look;
+
+    struct PaintCounter : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            g.fillAll (juce::Colours::darkgrey);
+        }
+        int paints = 0;
+    };
+    PaintCounter owner;
+    desk.top.addAndMakeVisible (owner);
+    owner.setBounds (30, 400, 200, 100);
+    // Anchored above and to the right of the owner: the menu opens clear of it.
+    const juce::Rectangle<int> anchor (700, -350, 40, 30);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<int> keys; // key codes sent to the open menu; none: dismissed from outside
+        int result;
+    };
+    const Case cases[] = {
+        { "an item picked", { juce::KeyPress::downKey, juce::KeyPress::returnKey }, GearMenu::aboutId },
+        { "Escape", { juce::KeyPress::escapeKey }, 0 },
+        { "dismissed from outside", {}, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<int> results;
+        GearMenu::show (owner, anchor, 1.0f, {}, look, [&] (int r) { results.push_back (r); });
+        widgettest::pumpMessages (150);
+        auto* menu = newestDesktopWindowOtherThan (&desk.top);
+        ASSERT_NE (menu, nullptr) << "no menu opened";
+        ASSERT_FALSE (menu->getScreenBounds().intersects (owner.getScreenBounds())) << "the menu lies over the owner";
+
+        owner.paints = 0;
+        closeMenu (*menu, c.keys);
+        widgettest::pumpMessages (150);
+        EXPECT_EQ (results, std::vector<int> { c.result });
+        EXPECT_GE (owner.paints, 1) << "the owner was not repainted";
     }
 }
 

@@ -118,16 +118,15 @@ void RealXInput::type (const juce::String& digitsAndLetters)
     }
 }
 
-juce::Image readWindowPixels (juce::Component& window)
+namespace
 {
-    std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
-    if (display == nullptr || window.getPeer() == nullptr)
-        return {};
-
-    const auto handle = (Window) window.getPeer()->getNativeHandle();
+// The pixels of an X drawable over an area of it (drawable pixels), or a null image.
+juce::Image readDrawablePixels (Display* display, Drawable drawable, juce::Rectangle<int> area)
+{
     auto destroy = [] (XImage* i) { XDestroyImage (i); }; // a macro of Xutil's
     std::unique_ptr<XImage, decltype (destroy)> shown (
-        XGetImage (display.get(), handle, 0, 0, (unsigned) window.getWidth(), (unsigned) window.getHeight(), AllPlanes, ZPixmap),
+        XGetImage (display, drawable, area.getX(), area.getY(), (unsigned) area.getWidth(), (unsigned) area.getHeight(),
+                   AllPlanes, ZPixmap),
         destroy);
     if (shown == nullptr)
         return {};
@@ -143,7 +142,7 @@ juce::Image readWindowPixels (juce::Component& window)
         return (juce::uint8) ((pixel >> shift) & mask);
     };
 
-    juce::Image image (juce::Image::RGB, window.getWidth(), window.getHeight(), false);
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
         {
@@ -152,4 +151,23 @@ juce::Image readWindowPixels (juce::Component& window)
                                                   channel (pixel, shown->blue_mask)));
         }
     return image;
+}
+} // namespace
+
+juce::Image readWindowPixels (juce::Component& window)
+{
+    std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
+    if (display == nullptr || window.getPeer() == nullptr)
+        return {};
+
+    return readDrawablePixels (display.get(), (Window) window.getPeer()->getNativeHandle(), window.getLocalBounds());
+}
+
+juce::Image readScreenPixels (juce::Component& window)
+{
+    std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
+    if (display == nullptr || window.getPeer() == nullptr)
+        return {};
+
+    return readDrawablePixels (display.get(), DefaultRootWindow (display.get()), window.getScreenBounds());
 }

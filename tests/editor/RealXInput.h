@@ -47,3 +47,7 @@ private:
 // What the display shows in a window, read back from the X server (a null image when the
 // window has no peer).
 juce::Image readWindowPixels (juce::Component& window);
+
+// What the screen shows over a window's area, other windows above it included (a null image
+// when the window has no peer): what a user sees there.
+juce::Image readScreenPixels (juce::Component& window);

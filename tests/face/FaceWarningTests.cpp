@@ -198,17 +198,26 @@ TEST (MonoWarning, BadgeBoxAndTextCentreAtFullScale)
 }
 
 // At the size the window opens with (960 x 523) the face's proportions would draw the DANGER
-// and MONO WARNING capitals about 7 px tall; they are drawn at least 9 px tall there, and at
-// the face's proportions once those give more. The badge grows with its text, about its
-// own centre, and the text still fits in it.
-TEST (WarningLegibility, CapitalsAtLeastNinePixelsTallAndProportionalAboveThat)
+// and MONO WARNING capitals about 6 px tall; they are drawn at least 9 px tall there, and at
+// the face's proportions once those give more. Below that size they keep the proportions
+// they have at 960 x 523 and shrink with the face (at 533 x 291, 9 px × 533 / 960). The badge
+// grows with its text, about its own centre, and the text still fits in it.
+TEST (WarningLegibility, CapitalsAtLeastNinePixelsTallFromTheFirstSizeUpAndShrinkingBelowIt)
 {
+    enum class Rule
+    {
+        legibleSize,
+        shrinksWithTheFace,
+        proportional
+    };
     struct Case
     {
         int width, height;
-        bool legibleSizeRules;
+        Rule rule;
     };
-    for (const auto& c : { Case { 960, 523, true }, Case { 533, 291, true }, Case { 2048, 1116, false } })
+    const float firstScale = windowOfSize (960, 523).transform.scale;
+    for (const auto& c : { Case { 960, 523, Rule::legibleSize }, Case { 533, 291, Rule::shrinksWithTheFace },
+                           Case { 700, 381, Rule::shrinksWithTheFace }, Case { 2048, 1116, Rule::proportional } })
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
         const auto w = windowOfSize (c.width, c.height);
@@ -222,12 +231,22 @@ TEST (WarningLegibility, CapitalsAtLeastNinePixelsTallAndProportionalAboveThat)
                   << " px, MONO WARNING capitals " << monoCapitals << " px (by proportion " << proportionalMono << " px)"
                   << std::endl;
 
-        EXPECT_GE (danger.getHeight(), 9.0f);
-        EXPECT_GE (monoCapitals, 9.0f);
-        if (c.legibleSizeRules)
-            EXPECT_NEAR (monoCapitals, 9.0f, 0.1f);
-        else
-            EXPECT_NEAR (monoCapitals, proportionalMono, 0.01f);
+        switch (c.rule)
+        {
+            case Rule::legibleSize:
+                EXPECT_GE (danger.getHeight(), 9.0f);
+                EXPECT_NEAR (monoCapitals, 9.0f, 0.1f);
+                break;
+            case Rule::shrinksWithTheFace:
+                EXPECT_NEAR (monoCapitals, 9.0f * s / firstScale, 0.15f);
+                EXPECT_GE (danger.getHeight(), 9.0f * s / firstScale - 0.15f);
+                EXPECT_GT (monoCapitals, proportionalMono) << "still larger than the face's own proportions";
+                break;
+            case Rule::proportional:
+                EXPECT_GE (danger.getHeight(), 9.0f);
+                EXPECT_NEAR (monoCapitals, proportionalMono, 0.01f);
+                break;
+        }
 
         const auto box = FaceWarnings::monoWarningBox (w.transform, faceFont);
         const auto design = w.transform.map (ferrovane::design::monoWarningBadge).toFloat();
@@ -376,5 +395,149 @@ TEST (WarningScreenshots, AllLayersOnTheFace)
             }
             writeTestOutputPng (pair, "danger-dark-and-glowing.png");
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+// The face's controls, as the window places them (design pixels).
+const juce::Rectangle<float>* const controls[] = {
+    &design::timeKnob,       &design::feedbackKnob,  &design::mixKnob,         &design::stereoKnob,
+    &design::lpfKnob,        &design::hpfKnob,       &design::outGainKnob,     &design::lofiAmtKnob,
+    &design::lrOffsetKnob,   &design::filterLinkKnob, &design::pingPongSwitch, &design::lofiSwitch,
+    &design::lofiPlusIndicator, &design::xWideSwitch, &design::duckSwitch,     &design::hostModeButton,
+    &design::msModeButton,   &design::tapButton,     &design::powerSwitch,     &design::inputMeter,
+    &design::outputMeter,
+};
+
+// What the background picture draws for the controls near the warnings (design pixels): the
+// WIDTH knob's rim and ticks, the DUCK curve, the X-WIDE and STEREO captions, the FEEDBACK
+// knob's lower ticks and red arc, and the MIX knob's "DRY". Their marks are the pixels of the
+// picture brighter than the panel.
+struct MarkedArea
+{
+    juce::Rectangle<int> area;
+    const juce::Rectangle<float>* control; // the control it belongs to, if any
+};
+const MarkedArea markedAreas[] = {
+    { { 1420, 775, 310, 320 }, &design::stereoKnob },   // WIDTH: rim and ticks
+    { { 905, 830, 130, 55 }, &design::duckSwitch },     // DUCK curve
+    { { 1105, 855, 135, 40 }, &design::xWideSwitch },   // X-WIDE
+    { { 1340, 725, 160, 35 }, nullptr },                // STEREO
+    { { 1300, 480, 310, 110 }, &design::feedbackKnob }, // FEEDBACK: lower ticks and red arc
+    { { 1676, 585, 80, 40 }, &design::mixKnob },        // DRY
+};
+
+// Window pixels that show a mark of a control (see markedAreas) at this window's size, but
+// for the marks of the control given (a warning's own).
+juce::Image controlMarks (const juce::Image& background, const Window& w, const juce::Rectangle<float>* ownControl)
+{
+    juce::Image marks (juce::Image::SingleChannel, w.bounds.getWidth(), w.bounds.getHeight(), true);
+    const float s = w.transform.scale;
+    for (const auto& [area, control] : markedAreas)
+        if (control == nullptr || control != ownControl)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = background.getPixelAt (x, y);
+                if (juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) <= 75)
+                    continue;
+                const int wx = (int) std::floor ((float) x * s) + w.transform.offsetX;
+                const int wy = (int) std::floor ((float) y * s) + w.transform.offsetY;
+                if (w.bounds.contains (wx, wy))
+                    marks.setPixelAt (wx, wy, juce::Colours::white);
+            }
+    return marks;
+}
+
+// Pixels where the picture shows something (alpha above a trace) within area, or touching it.
+int inkTouching (const juce::Image& ink, const std::function<bool (int x, int y)>& protectedAt)
+{
+    int n = 0;
+    for (int y = 0; y < ink.getHeight(); ++y)
+        for (int x = 0; x < ink.getWidth(); ++x)
+            if (ink.getPixelAt (x, y).getAlpha() > 16)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (protectedAt (x + dx, y + dy))
+                        {
+                            ++n;
+                            dx = dy = 2;
+                        }
+    return n;
+}
+} // namespace
+
+// From the smallest window up, the MONO WARNING badge and the DANGER label (lit, with every
+// glow) keep off every other control: its rectangle in the window and what the face's
+// picture draws for it around the warnings (rims, ticks, curve, captions, "DRY"), touching
+// included. (DANGER belongs to the FEEDBACK knob, under which it sits.) Below the window's
+// first size, where the legible sizes would grow them onto their neighbours, they shrink
+// with the face.
+TEST (WarningPlaces, NoWarningCoversAControlFromTheSmallestWindowUp)
+{
+    const auto background = loadFromBinaryName ("Ferrovane_Background.png");
+    ASSERT_TRUE (background.isValid());
+
+    const std::pair<int, int> sizes[] = { { 533, 291 }, { 700, 381 }, { 960, 523 } };
+    for (const auto& [width, height] : sizes)
+    {
+        const auto w = windowOfSize (width, height);
+        const auto sizeText = juce::String (width) + "x" + juce::String (height);
+        SCOPED_TRACE (sizeText);
+
+        struct Warning
+        {
+            const char* name;
+            std::function<void (juce::Graphics&)> draw;
+            const juce::Rectangle<float>* ownControl;
+        };
+        const Warning warnings[] = {
+            { "MONO WARNING",
+              [&] (juce::Graphics& g)
+              {
+                  for (const double t : { 0.0, 0.1, 0.2, 0.3, 0.4, 0.5 }) // over a whole pulse
+                      FaceWarnings::drawMonoWarning (g, w.transform, faceFont, t);
+              },
+              nullptr },
+            { "DANGER", [&] (juce::Graphics& g) { FaceWarnings::drawDangerLabel (g, w.transform, faceFont, 1.1f); },
+              &design::feedbackKnob },
+        };
+
+        auto onFace = blank (w, juce::Colours::black);
+        {
+            juce::Graphics g (onFace);
+            g.drawImage (background, w.transform.map ({ 0.0f, 0.0f, (float) designW, (float) designH }).toFloat());
+        }
+
+        for (const auto& warning : warnings)
+        {
+            auto ink = blank (w);
+            {
+                juce::Graphics g (ink);
+                warning.draw (g);
+            }
+            {
+                juce::Graphics g (onFace);
+                warning.draw (g);
+            }
+
+            for (const auto* control : controls)
+            {
+                if (control == warning.ownControl)
+                    continue;
+                const auto r = w.transform.map (*control);
+                EXPECT_EQ (inkTouching (ink, [r] (int x, int y) { return r.contains (x, y); }), 0)
+                    << warning.name << " on the control at " << r.toString();
+            }
+            const auto marks = controlMarks (background, w, warning.ownControl);
+            EXPECT_EQ (inkTouching (ink, [&marks] (int x, int y) { return marks.getBounds().contains (x, y)
+                                                                         && marks.getPixelAt (x, y).getAlpha() > 0; }),
+                       0)
+                << warning.name << " on what the face draws for a control, around "
+                << widgettest::opaqueBounds (ink, 16).toString();
+        }
+        writeTestOutputPng (onFace, "warnings-placed-" + sizeText + ".png");
     }
 }

@@ -55,7 +55,8 @@ ConfirmOverlay::ConfirmOverlay (juce::Component& parentToCover,
       cancelText (cancelButtonText),
       warning (showWarning),
       onResult (std::move (callback)),
-      parentWatch (parentToCover, [this] { delete this; })
+      parentWatch (
+          parentToCover, [this] { setBounds (parent.getLocalBounds()); }, [this] { delete this; })
 {
     setOpaque (false);
     setInterceptsMouseClicks (true, true);

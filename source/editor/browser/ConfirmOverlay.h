@@ -7,8 +7,9 @@
 #include <functional>
 
 // The window's only message box: a card over the whole window with a title, a message, an OK
-// button and an optional Cancel button, optionally marked with a warning triangle. It owns
-// itself: after one result it calls back, removes itself from the window and deletes itself.
+// button and an optional Cancel button, optionally marked with a warning triangle. It is laid
+// out again, by the same rules, whenever the window changes size. It owns itself: after one
+// result it calls back, removes itself from the window and deletes itself.
 // If the window goes away first, the card goes with it and never calls back.
 //
 // An empty cancelText gives a single OK button. The callback gets true for OK (button or

@@ -66,7 +66,15 @@ void show (juce::Component& owner, juce::Rectangle<int> anchor, float uiScale, c
     menu.showMenuAsync (options (owner, anchor, uiScale),
                         [safeOwner, onResult = std::move (onResult)] (int result)
                         {
-                            if (safeOwner != nullptr && onResult)
+                            if (safeOwner == nullptr)
+                                return;
+
+                            // The menu was a window of its own over the owner's. Without a
+                            // compositor nothing may ask the owner to paint where it was
+                            // (an item that starts another program leaves its picture
+                            // behind), so the owner is repainted whatever was picked.
+                            safeOwner->repaint();
+                            if (onResult)
                                 onResult (result);
                         });
 }

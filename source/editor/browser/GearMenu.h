@@ -42,8 +42,9 @@ int minimumWidthForScale (float uiScale);
 // empty), converted to the screen with its size kept, at least minimumWidthForScale wide.
 juce::PopupMenu::Options options (juce::Component& owner, juce::Rectangle<int> anchor, float uiScale);
 
-// Shows the menu asynchronously with the given look. onResult gets the picked id, or 0
-// when the menu was dismissed, and is called only while owner still exists.
+// Shows the menu asynchronously with the given look. When it closes, owner is repainted
+// (whatever was picked, so that no picture of the menu is left on it) and onResult gets the
+// picked id, or 0 when the menu was dismissed; neither happens once owner is gone.
 void show (juce::Component& owner, juce::Rectangle<int> anchor, float uiScale, const UpdateState& state,
            juce::LookAndFeel& look, std::function<void (int)> onResult);
 } // namespace GearMenu

@@ -1,7 +1,8 @@
 #include "editor/browser/OverlayParentWatch.h"
 
-OverlayParentWatch::OverlayParentWatch (juce::Component& watchedParent, std::function<void()> onParentDeleted)
-    : parent (&watchedParent), parentDeleted (std::move (onParentDeleted))
+OverlayParentWatch::OverlayParentWatch (juce::Component& watchedParent, std::function<void()> onParentResized,
+                                        std::function<void()> onParentDeleted)
+    : parent (&watchedParent), parentResized (std::move (onParentResized)), parentDeleted (std::move (onParentDeleted))
 {
     watchedParent.addComponentListener (this);
 }
@@ -10,6 +11,12 @@ OverlayParentWatch::~OverlayParentWatch()
 {
     if (auto* p = parent.getComponent())
         p->removeComponentListener (this);
+}
+
+void OverlayParentWatch::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized && parentResized)
+        parentResized();
 }
 
 void OverlayParentWatch::componentBeingDeleted (juce::Component& component)

@@ -68,7 +68,8 @@ PresetNameOverlay::PresetNameOverlay (juce::Component& parentToCover,
       title (std::move (titleText)),
       message (std::move (messageText)),
       onResult (std::move (callback)),
-      parentWatch (parentToCover, [this] { delete this; })
+      parentWatch (
+          parentToCover, [this] { setBounds (parent.getLocalBounds()); }, [this] { delete this; })
 {
     setOpaque (false);
     setInterceptsMouseClicks (true, true);

@@ -8,9 +8,11 @@
 #include <functional>
 
 // Asks for one line of text (a preset name) on a fixed 720 x 320 card centred over the
-// window. It owns itself: when it finishes it removes itself from the window, calls back
-// once with (true, the trimmed name) or (false, "") and deletes itself. If the window goes
-// away first, the prompt goes with it and never calls back.
+// window (shrunk as a whole in a window too small for it). It covers the whole window and is
+// laid out again, by the same rules, whenever the window changes size, keeping what has been
+// typed and the field's focus. It owns itself: when it finishes it removes itself from the
+// window, calls back once with (true, the trimmed name) or (false, "") and deletes itself. If
+// the window goes away first, the prompt goes with it and never calls back.
 //
 // OK and Return accept only a trimmed, non-empty name that differs from the trimmed initial
 // text, and only once the prompt has been open for 150 ms. A Return is swallowed while it can

@@ -10,8 +10,8 @@ WindowSizeRules WindowSizeRules::forDesign (int designWidth, int designHeight)
     const auto dh = (float) designHeight;
 
     WindowSizeRules rules;
-    rules.initialWidth = juce::roundToInt (0.45f * dw);
-    rules.initialHeight = juce::roundToInt (0.45f * dh);
+    rules.initialWidth = juce::roundToInt (initialScale * dw);
+    rules.initialHeight = juce::roundToInt (initialScale * dh);
     rules.minWidth = juce::roundToInt (0.25f * dw);
     rules.minHeight = juce::roundToInt (0.25f * dh);
     rules.maxWidth = juce::roundToInt (1.5f * dw);

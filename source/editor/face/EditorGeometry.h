@@ -44,6 +44,9 @@ inline const juce::Rectangle<float> monoWarningBadge { 1138.0f, 778.0f, 320.0f, 
 inline const juce::Rectangle<float> dangerLabel { 1428.0f, 598.0f, 140.0f, 32.0f };
 inline const juce::Rectangle<float> unlockCue { 700.0f, 343.0f, 650.0f, 220.0f };
 
+// The window's first size as a fraction of the design canvas (960 x 523 for 2133 x 1163).
+inline constexpr float initialScale = 0.45f;
+
 // Window-size rules: the initial size, the limits and the aspect ratio follow the design
 // canvas (products in float, rounded halves to even like juce::roundToInt).
 struct WindowSizeRules

@@ -46,18 +46,36 @@ juce::Rectangle<int> limitedTo (juce::Rectangle<int> area, juce::Rectangle<int> 
     return clipped.isEmpty() ? juce::Rectangle<int>() : clipped;
 }
 
-// How much a text drawn in font grows beyond the face's proportions so that its capitals
-// are legible (LegibleSizes): 1 where the proportions give enough.
-float legibleGrowth (const juce::Font& font)
+// How much a warning's text, drawn in the bold face font at designHeight × scale, grows
+// beyond the face's proportions so that its capitals are legible (LegibleSizes): 1 where the
+// proportions give enough. The legible sizes hold from the window's first size up; below it
+// a warning keeps the proportions it has there and shrinks with the face, so that it stays
+// clear of the controls around it.
+float legibleGrowth (const FontSource& fontSource, float designHeight, const Transform& t)
 {
+    const auto font = boldFont (fontSource, designHeight * juce::jmax (t.scale, design::initialScale));
     const float legible = fontHeightForInkHeight (font, LegibleSizes::capitalLetter, LegibleSizes::capitalHeightPx);
     return font.getHeight() > 0.0f ? juce::jmax (1.0f, legible / font.getHeight()) : 1.0f;
 }
 
 float monoWarningGrowth (const Transform& t, const FontSource& fontSource)
 {
-    return legibleGrowth (boldFont (fontSource, 20.5f * t.scale));
+    return legibleGrowth (fontSource, 20.5f, t);
 }
+
+// The badge's outer glow: a line of 5 × s on the box grown by 2.2 × s.
+constexpr float outerGlowGap = 2.2f, outerGlowLine = 5.0f;
+
+// "MONO", a gap of 10 × s and "WARNING" on one line, in font.
+struct MonoWarningLine
+{
+    float monoWidth, gap, width;
+
+    MonoWarningLine (const juce::Font& font, float s)
+        : monoWidth (textWidthPx (font, "MONO")), gap (10.0f * s), width (monoWidth + gap + textWidthPx (font, "WARNING"))
+    {
+    }
+};
 
 //==============================================================================
 // DANGER geometry shared by the drawing and its repaint area.
@@ -72,7 +90,7 @@ juce::Path dangerTextPath (const Transform& t, const FontSource& fontSource)
 
     // At least legible capitals: font and box grow together about the box's centre.
     auto font = boldFont (fontSource, 19.0f * s);
-    const float growth = legibleGrowth (font);
+    const float growth = legibleGrowth (fontSource, 19.0f, t);
     if (growth > 1.0f)
     {
         font = font.withHeight (font.getHeight() * growth);
@@ -171,7 +189,17 @@ juce::Rectangle<float> monoWarningBox (const Transform& t, const FontSource& fon
                                        juce::jmax (0.0f, (float) mapped (t, 320.0f) - 36.0f * s),
                                        juce::jmax (0.0f, (float) mapped (t, 52.0f) - 28.0f * s) };
     const float growth = monoWarningGrowth (t, fontSource);
-    return growth > 1.0f ? box.withSizeKeepingCentre (box.getWidth() * growth, box.getHeight() * growth) : box;
+    if (growth <= 1.0f)
+        return box;
+
+    // Taller with its text; across, its glow reaches no further than the face's own badge's
+    // unless the text and its margins (12 × s on either side) need more: the badge stays
+    // clear of the WIDTH knob beside it.
+    const float grownScale = t.scale * growth;
+    const float glowReach = outerGlowGap + outerGlowLine / 2.0f;
+    const float sameReach = box.getWidth() - 2.0f * glowReach * (grownScale - t.scale);
+    const float textNeeds = MonoWarningLine (monoWarningFont (t, fontSource), grownScale).width + 24.0f * grownScale;
+    return box.withSizeKeepingCentre (juce::jmax (sameReach, textNeeds), box.getHeight() * growth);
 }
 
 juce::Font monoWarningFont (const Transform& t, const FontSource& fontSource)
@@ -200,17 +228,16 @@ void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& f
     g.setColour (atAlpha (0xFFB82E, 0.3f + 0.45f * p));
     g.drawRoundedRectangle (box.reduced (0.6f * s), corner, 1.8f * s);
     g.setColour (atAlpha (0xFFB82E, 0.08f + 0.2f * p));
-    g.drawRoundedRectangle (box.expanded (2.2f * s), corner + 2.2f * s, 5.0f * s);
+    g.drawRoundedRectangle (box.expanded (outerGlowGap * s), corner + outerGlowGap * s, outerGlowLine * s);
     g.setColour (atAlpha (0xFFB82E, 0.06f + 0.16f * p));
     g.fillRoundedRectangle (box.reduced (3.5f * s), corner - 3.0f * s);
 
     const auto font = monoWarningFont (t, fontSource);
     const auto textArea = juce::Rectangle<float> (x + 12.0f * s, y + 6.0f * s, juce::jmax (0.0f, wB - 24.0f * s),
                                                   juce::jmax (0.0f, hB - 12.0f * s));
-    const float monoW = textWidthPx (font, "MONO");
-    const float gap = 10.0f * s;
-    const float startX = textArea.getCentreX() - (monoW + gap + textWidthPx (font, "WARNING")) / 2.0f;
-    const float warningX = startX + monoW + gap;
+    const MonoWarningLine line (font, s);
+    const float startX = textArea.getCentreX() - line.width / 2.0f;
+    const float warningX = startX + line.monoWidth + line.gap;
     const float height = font.getHeight();
     const float baseline = textArea.getCentreY() + font.getAscent() / (font.getAscent() + font.getDescent()) * height - height / 2.0f;
 

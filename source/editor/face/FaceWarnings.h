@@ -36,9 +36,11 @@ void drawUnlockCue (juce::Graphics&, const Transform&, float level, double hiRes
 //==============================================================================
 // MONO WARNING badge, pulsing amber, shown while the stereo width passes 150 %.
 
-// The badge's box: the badge area mapped and reduced by 18·s and 14·s, unrounded; grown about
-// its centre, with everything drawn in it, where the face's proportions would give its text
-// capitals below the legible size (LegibleSizes.h).
+// The badge's box: the badge area mapped and reduced by 18·s and 14·s, unrounded. Where the
+// face's proportions would give its text capitals below the legible size (LegibleSizes.h),
+// its text and everything drawn in it grow, and the box with them about its centre: taller,
+// and wider only where the text needs it. Below the window's first size the badge keeps the
+// proportions it has there and shrinks with the face, clear of the controls around it.
 juce::Rectangle<float> monoWarningBox (const Transform&, const FontSource&);
 void drawMonoWarning (juce::Graphics&, const Transform&, const FontSource&, double hiResSeconds);
 // The badge's text's font (bold face font).
@@ -46,7 +48,8 @@ juce::Font monoWarningFont (const Transform&, const FontSource&);
 
 //==============================================================================
 // DANGER label: always drawn, dark below 100 % feedback, glowing red from 100 % to 110 %; its
-// capitals never below the legible size (LegibleSizes.h).
+// capitals never below the legible size (LegibleSizes.h) from the window's first size up,
+// and below it shrinking with the face in the proportions it has there.
 
 // The label's glow strength: smooth ((feedback - 1) / 0.1) clamped, 0 below 1.0 or when the
 // parameter is missing; nullopt below 1.0 (the label's dark form).

@@ -112,7 +112,9 @@ void TimeDisplay::paint (juce::Graphics& g, const juce::Image& framePicture)
 
     const float height = textHeight();
     const int shadowDrop = roundHalfAway (s);
-    const Layer inputs { framePicture, frame, shownText, box, height, shadowDrop };
+    // While the millisecond field is open, the display shows only the field's digits.
+    const auto text = isEditing() ? juce::String() : shownText;
+    const Layer inputs { framePicture, frame, text, box, height, shadowDrop };
 
     // Frame and text are kept as one picture until the text or the window's size changes. It
     // is copied at full strength, whatever colour the preset bar left set (a picture takes the
@@ -126,11 +128,11 @@ void TimeDisplay::paint (juce::Graphics& g, const juce::Image& framePicture)
             if (framePicture.isValid())
                 framePictureScaled.draw (target, framePicture, frame);
 
-            if (shownText.isEmpty())
+            if (text.isEmpty())
                 return;
 
             // The layer is rebuilt only when the text, its box or its height changes.
-            const auto glyphs = setText (shownText, box, height);
+            const auto glyphs = setText (text, box, height);
 
             const DisplayTextPass passes[] = {
                 { juce::Colour (0x52000000), 0, shadowDrop },
@@ -240,6 +242,8 @@ void TimeDisplay::beginEdit()
 
     window.addAndMakeVisible (typed);
     typed.setBounds (fieldBounds());
+    // The display's own text goes: the field's digits take its place.
+    repaintDisplayRect (8);
 
     juce::MessageManager::callAsync ([safeThis]
     {

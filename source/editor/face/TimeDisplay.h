@@ -38,7 +38,8 @@ public:
     static juce::Colour textColour();
 
     // The frame picture and the text in four passes, kept as one picture until the text or
-    // the window's size changes.
+    // the window's size changes. While the millisecond field is open only the frame is drawn:
+    // the field's digits stand alone in the display.
     void paint (juce::Graphics&, const juce::Image& framePicture);
 
     //==============================================================================
