@@ -2,8 +2,8 @@
 
 // The name prompt over a window on the display, driven by keys and clicks through the
 // window's peer: the fixed card at every size, arming, the Return still held from the opening
-// key swallowed, when OK
-// accepts, and that it reports exactly once and goes away.
+// key swallowed, when OK accepts, and that it reports exactly once and goes away. The prompt's
+// clock is the test's: its arming and the held key's repeat delay are set, not waited for.
 
 namespace
 {
@@ -27,12 +27,14 @@ public:
                                           outcome.ok = ok;
                                           outcome.name = name;
                                           outcome.wasStillAChild = ! overlays<PresetNameOverlay>().empty();
-                                      });
+                                      },
+                                      [this] { return nowMs; });
         prompt = topOverlay<PresetNameOverlay>();
         return prompt.getComponent();
     }
 
-    void waitUntilArmed() { pump (PresetNameOverlay::armDelayMs + 80); }
+    void advanceClock (double ms) { nowMs += ms; }
+    void waitUntilArmed() { advanceClock (PresetNameOverlay::armDelayMs); }
 
     // Selects everything in the field, deletes it and types the text.
     void replaceText (const juce::String& text)
@@ -49,6 +51,7 @@ public:
 
     NameOutcome outcome;
     juce::Component::SafePointer<PresetNameOverlay> prompt;
+    double nowMs = 1000.0;
 };
 } // namespace
 
@@ -148,7 +151,10 @@ TEST_F (NamePrompt, ReturnsBeforeTypingWithinTheRepeatDelayAreSwallowed)
     EXPECT_EQ (outcome.calls, 0) << "a held Return's repeats do not accept";
     EXPECT_NE (prompt, nullptr);
 
-    pump ((int) PresetNameOverlay::keyRepeatDelayMs);
+    advanceClock (PresetNameOverlay::keyRepeatDelayMs - PresetNameOverlay::armDelayMs - 1.0);
+    key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (outcome.calls, 0) << "a millisecond before the repeat delay ends a Return is still the held key";
+    advanceClock (1.0);
     key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (outcome.calls, 1) << "past the repeat delay a Return is the user's";
     EXPECT_EQ (outcome.name, "Held");
@@ -168,12 +174,14 @@ TEST_F (NamePrompt, NothingAcceptsBeforeItIsArmed)
     replaceText ("Tape Echo");
     EXPECT_TRUE (prompt->getOkButton().isEnabled()) << "the button may show enabled early";
 
+    advanceClock (PresetNameOverlay::armDelayMs - 1.0);
     click (okCentre());
     key (juce::KeyPress (juce::KeyPress::returnKey)); // not armed yet
     key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (outcome.calls, 0);
+    ASSERT_NE (prompt, nullptr);
 
-    waitUntilArmed();
+    advanceClock (1.0);
     click (okCentre());
     EXPECT_EQ (outcome.calls, 1);
     EXPECT_EQ (outcome.name, "Tape Echo");
@@ -278,7 +286,8 @@ TEST_F (NamePrompt, StillOpenWhenTheWindowCloses_GoesWithItWithoutReporting)
     key (juce::KeyPress (juce::KeyPress::returnKey));
 
     window.reset();
-    pump (PresetNameOverlay::armDelayMs + 100); // the arming timer fires into nothing
+    advanceClock (PresetNameOverlay::armDelayMs);
+    pump (50);
 
     EXPECT_EQ (prompt, nullptr);
     EXPECT_EQ (outcome.calls, 0);

@@ -48,10 +48,12 @@ void promptPresetNameOverlayAsync (juce::Component& parent,
                                    juce::String title,
                                    juce::String message,
                                    juce::String initialText,
-                                   std::function<void (bool, juce::String)> callback)
+                                   std::function<void (bool, juce::String)> callback,
+                                   std::function<double()> clock)
 {
     // Owns itself from here on; it is deleted when it finishes or with the window.
-    auto* prompt = new PresetNameOverlay (parent, std::move (title), std::move (message), initialText, std::move (callback));
+    auto* prompt = new PresetNameOverlay (parent, std::move (title), std::move (message), initialText, std::move (callback),
+                                          std::move (clock));
     prompt->setVisible (true);
     parent.addChildComponent (prompt, -1);
     prompt->toFront (true);
@@ -63,11 +65,13 @@ PresetNameOverlay::PresetNameOverlay (juce::Component& parentToCover,
                                       juce::String titleText,
                                       juce::String messageText,
                                       const juce::String& initialText,
-                                      std::function<void (bool, juce::String)> callback)
+                                      std::function<void (bool, juce::String)> callback,
+                                      std::function<double()> clockToUse)
     : parent (parentToCover),
       title (std::move (titleText)),
       message (std::move (messageText)),
       onResult (std::move (callback)),
+      clock (std::move (clockToUse)),
       parentWatch (
           parentToCover, [this] { setBounds (parent.getLocalBounds()); }, [this] { delete this; })
 {
@@ -121,17 +125,6 @@ PresetNameOverlay::PresetNameOverlay (juce::Component& parentToCover,
         typedSinceOpening = true;
         updateOkEnabled();
     };
-
-    juce::Timer::callAfterDelay (armDelayMs,
-                                 [self = juce::Component::SafePointer<PresetNameOverlay> (this)]
-                                 {
-                                     if (self == nullptr)
-                                         return;
-
-                                     self->returnArmed = true;
-                                     self->okArmed = true;
-                                     self->updateOkEnabled();
-                                 });
 }
 
 PresetNameOverlay::~PresetNameOverlay()
@@ -166,9 +159,21 @@ void PresetNameOverlay::updateOkEnabled()
     okButton.setEnabled (text.isNotEmpty() && text != initialTrimmed);
 }
 
+double PresetNameOverlay::nowMs() const
+{
+    return clock != nullptr ? clock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+// A click or a Return in the first moments after opening is one that was meant for what
+// opened the prompt.
+bool PresetNameOverlay::isArmed() const
+{
+    return nowMs() - openedAtMs >= armDelayMs;
+}
+
 void PresetNameOverlay::okClicked()
 {
-    if (okArmed)
+    if (isArmed())
         acceptIfValid();
 }
 
@@ -176,7 +181,7 @@ void PresetNameOverlay::okClicked()
 // come within the key-repeat delay, and nothing can have been typed between them.
 bool PresetNameOverlay::mayBeTheOpeningKey() const
 {
-    return ! typedSinceOpening && juce::Time::getMillisecondCounterHiRes() - openedAtMs < keyRepeatDelayMs;
+    return ! typedSinceOpening && nowMs() - openedAtMs < keyRepeatDelayMs;
 }
 
 void PresetNameOverlay::returnPressed()
@@ -184,7 +189,7 @@ void PresetNameOverlay::returnPressed()
     if (mayBeTheOpeningKey())
         return;
 
-    if (returnArmed && okArmed)
+    if (isArmed())
         acceptIfValid();
 }
 

@@ -18,12 +18,14 @@
 // text, and only once the prompt has been open for 150 ms. A Return is swallowed while it can
 // still be the key that opened the prompt, held down and repeating: before anything has been
 // typed into the field and within the key-repeat delay (500 ms) after opening. A Return typed
-// after the name accepts it.
+// after the name accepts it. Both times are read from the clock given (high-resolution
+// milliseconds; none: the system's), so a test can set them.
 void promptPresetNameOverlayAsync (juce::Component& parent,
                                    juce::String title,
                                    juce::String message,
                                    juce::String initialText,
-                                   std::function<void (bool, juce::String)> callback);
+                                   std::function<void (bool, juce::String)> callback,
+                                   std::function<double()> clock = {});
 
 class PresetNameOverlay : public juce::Component
 {
@@ -36,7 +38,8 @@ public:
                        juce::String title,
                        juce::String message,
                        const juce::String& initialText,
-                       std::function<void (bool, juce::String)> callback);
+                       std::function<void (bool, juce::String)> callback,
+                       std::function<double()> clock = {});
     ~PresetNameOverlay() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -71,6 +74,8 @@ private:
     void updateOkEnabled();
     void okClicked();
     void returnPressed();
+    double nowMs() const;
+    bool isArmed() const;
     bool mayBeTheOpeningKey() const;
     // Accepts the field's text when it is a usable new name; otherwise nothing happens.
     void acceptIfValid();
@@ -80,9 +85,9 @@ private:
     juce::String title, message;
     std::function<void (bool, juce::String)> onResult;
     juce::String initialTrimmed;
-    bool returnArmed = false, okArmed = false;
+    std::function<double()> clock;
     bool typedSinceOpening = false;
-    const double openedAtMs = juce::Time::getMillisecondCounterHiRes();
+    const double openedAtMs = nowMs();
     std::atomic<bool> finished { false };
     OkButtonLaf okLaf;
     CancelButtonLaf cancelLaf;
