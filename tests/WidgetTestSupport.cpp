@@ -35,6 +35,18 @@ void pumpMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool deliverPostedMessages()
+{
+    // The queue delivers in order: once this call arrives, everything posted before it has.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitBoundMs;
+    while (! *delivered && juce::Time::getMillisecondCounter() < deadline)
+        pumpMessages (1);
+    return *delivered;
+}
+
 juce::Image solidImage (int width, int height, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, width, height, true);
