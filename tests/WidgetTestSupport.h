@@ -9,7 +9,8 @@
 // for the test program (WidgetTestSupport.cpp); no display is needed.
 namespace widgettest
 {
-// Runs the message loop for a short while so that posted calls and command messages run.
+// Runs the message loop for a while (timers, window events) and at least until everything
+// posted before the call (calls, command messages) has been delivered.
 void pumpMessages (int milliseconds = 30);
 
 // Runs the message loop until everything posted so far (calls, command messages such as a
