@@ -37,9 +37,13 @@ protected:
         return e;
     }
 
-    // Long enough for two passes of the loop's preset-bar check (every fourth 50 ms tick)
-    // and the paints they ask for.
-    static void settle() { widgettest::pumpMessages (450); }
+    // Two passes of the loop's preset-bar check (every fourth tick), run here whatever the
+    // machine's load, and time for the paints they ask for to reach the display.
+    void settle()
+    {
+        pumpTicks (8);
+        widgettest::pumpMessages (450);
+    }
 
     // The preset name on the display, and the same area painted whole from the present state.
     juce::Image shownBar() { return readWindowPixels (*editor); }
