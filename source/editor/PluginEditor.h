@@ -75,6 +75,8 @@
 //                         window/LoopRepaints.*
 //   the hidden game       window/GameSeat.* (through GameSeat::Face) and game/
 //   the window's size     window/WindowSizeSettings.* (the settings file), window/PicturesBySize.*
+//   the window's clock    window/WindowClock.* (what tap tempo, the loop, the pictures, the game and
+//                         the face's warnings read as the time; a test may set its own)
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
                                       private UiLoop::Window,
