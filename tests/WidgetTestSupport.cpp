@@ -30,9 +30,37 @@ bool near (juce::Colour a, juce::Colour b, int tolerance)
 
 namespace widgettest
 {
+namespace
+{
+// Posts a call that marks its own delivery: the queue delivers in order, so once it has
+// arrived, everything posted before it has too.
+std::shared_ptr<bool> postDeliveryMark()
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return delivered;
+}
+
+bool runUntilDelivered (const std::shared_ptr<bool>& delivered)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitBoundMs;
+    while (! *delivered && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    return *delivered;
+}
+} // namespace
+
 void pumpMessages (int milliseconds)
 {
+    // However slowly a loaded machine runs the loop, what was posted before is delivered.
+    const auto delivered = postDeliveryMark();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runUntilDelivered (delivered);
+}
+
+bool deliverPostedMessages()
+{
+    return runUntilDelivered (postDeliveryMark());
 }
 
 juce::Image solidImage (int width, int height, juce::Colour colour)

@@ -9,8 +9,18 @@
 // for the test program (WidgetTestSupport.cpp); no display is needed.
 namespace widgettest
 {
-// Runs the message loop for a short while so that posted calls and command messages run.
+// Runs the message loop for a while (timers, window events) and at least until everything
+// posted before the call (calls, command messages) has been delivered.
 void pumpMessages (int milliseconds = 30);
+
+// Runs the message loop until everything posted so far (calls, command messages such as a
+// button's click) has been delivered, however long the machine takes; false only when that
+// has not happened within a generous bound.
+bool deliverPostedMessages();
+
+// The bound on a wait for something that a correct program does soon: it only ends a
+// failing test, never decides a passing one, so it is far longer than a loaded machine needs.
+constexpr int waitBoundMs = 20000;
 
 // A picture filled with one colour.
 juce::Image solidImage (int width, int height, juce::Colour colour);

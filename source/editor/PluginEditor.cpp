@@ -24,7 +24,7 @@ FerrovaneAudioProcessorEditor::FerrovaneAudioProcessorEditor (FerrovaneAudioProc
                        duckButton, hostModeButton, msModeButton, tapButton, powerButton, inputMeter, outputMeter },
       attachments (p, windowControls),
       timeModes (p, hostModeButton, msModeButton, timeKnob, [this] (int step) { pushSecretInputStep (step); }),
-      tapTempo (p, tapButton, timeKnob, timeModes, [this] { return nowMs(); },
+      tapTempo (p, tapButton, timeKnob, timeModes, [this] { return clock.nowMs(); },
                 { [this] { timeDisplay.endEdit(); },
                   [this]
                   {
@@ -213,11 +213,6 @@ bool FerrovaneAudioProcessorEditor::isStereoOutput() const
     return parameterReads::isStereoOutput (audioProcessor);
 }
 
-double FerrovaneAudioProcessorEditor::nowMs() const
-{
-    return highResolutionMsClock != nullptr ? highResolutionMsClock() : juce::Time::getMillisecondCounterHiRes();
-}
-
 //==============================================================================
 void FerrovaneAudioProcessorEditor::loadSharedPictures()
 {
@@ -332,6 +327,8 @@ FaceLayers::Inputs FerrovaneAudioProcessorEditor::faceInputs() const
     in.unlockCueEndMs = unlockCueEndMs();
     in.monoWarning = stereoControls.isMonoWarningShown();
     in.feedbackRaw = feedbackRawValue();
+    in.nowCounterMs = clock.counterMs();
+    in.nowMs = clock.nowMs();
     return in;
 }
 
@@ -384,7 +381,7 @@ float FerrovaneAudioProcessorEditor::lofiIndicatorOpacity() const
 
 void FerrovaneAudioProcessorEditor::paintOverloadRings (juce::Graphics& g)
 {
-    FaceLayers::paintRings (g, feedbackKnob.getBounds(), feedbackRawValue());
+    FaceLayers::paintRings (g, feedbackKnob.getBounds(), feedbackRawValue(), clock.nowMs());
 }
 
 void FerrovaneAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)

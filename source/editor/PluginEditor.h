@@ -31,6 +31,7 @@
 #include "editor/window/LoopRepaints.h"
 #include "editor/window/PicturesBySize.h"
 #include "editor/window/UiLoop.h"
+#include "editor/window/WindowClock.h"
 #include "editor/window/WindowCommands.h"
 #include "editor/window/WindowLayout.h"
 #include "editor/window/WindowSizeSettings.h"
@@ -75,6 +76,8 @@
 //                         window/LoopRepaints.*
 //   the hidden game       window/GameSeat.* (through GameSeat::Face) and game/
 //   the window's size     window/WindowSizeSettings.* (the settings file), window/PicturesBySize.*
+//   the window's clock    window/WindowClock.* (what tap tempo, the loop, the pictures, the game and
+//                         the face's warnings read as the time; a test may set its own)
 class FerrovaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer,
                                       private UiLoop::Window,
@@ -131,9 +134,9 @@ private:
     GameBackdrop gameBackdrop;
     FaceCornerResizerLook cornerResizerLook;
 
-    // Milliseconds of the high-resolution counter; tap tempo, the loop and the game read the
-    // time through this so that a test can supply its own clock.
-    std::function<double()> highResolutionMsClock;
+    // The window's clock: tap tempo, the loop, the pictures, the game and the face's warnings
+    // read the time through it, so that a test can supply its own.
+    WindowClock clock;
 
     // The face.
     PresetBar presetBar { audioProcessor };
@@ -154,17 +157,17 @@ private:
     // The window's size, the loop, the game and the menus' window commands.
     WindowSizeSettings windowSize;
     LoopRepaints loopRepaints { *this };
-    GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, highResolutionMsClock };
+    GameSeat gameSeat { *this, *this, *this, gameBackdrop, loopRepaints, windowSize, clock };
     PicturesBySize pictures { *this,
                               { &bigKnobLook, &smallKnobLook, &linkKnobLook, &lofiAmtKnobLook, &lrOffsetKnobLook, &bigKnobLookDim },
-                              [this] { return nowMs(); } };
+                              [this] { return clock.nowMs(); } };
     WindowLayout windowLayout { WindowLayout::Controls {
         timeKnob, feedbackKnob, mixKnob, stereoKnob, lpfKnob, hpfKnob, outGainKnob, lofiAmtKnob, lrOffsetKnob, filterLinkKnob,
         pingPongButton, lofiButton, lofiPlusButton, xWideButton, duckButton, hostModeButton, msModeButton, tapButton, powerButton,
         inputMeter, outputMeter, overloadRingsLayer, knobBubbleLayer } };
     UiLoop uiLoop { *this, *this, *this, audioProcessor,
                     UiLoop::Controls { inputMeter, outputMeter, feedbackKnob, powerButton, overloadRingsLayer },
-                    gameSeat, gameBackdrop, loopRepaints, [this] { return nowMs(); } };
+                    gameSeat, gameBackdrop, loopRepaints, clock };
     WindowCommands windowCommands {
         WindowCommands::Parts { *this, updateCheck, aboutWindow, presetBrowser, windowSize },
         [this] { return presetBar.areas().name; },
@@ -191,7 +194,6 @@ private:
     float getRawValue (const char* parameterId, float whenMissing) const;
     bool hasParameter (const char* parameterId) const;
     bool isStereoOutput() const;
-    double nowMs() const;
 
     // The face: what one paint draws from, the time mode the display shows, the LoFi+
     // indicator's opacity, the warnings' font, the feedback's raw value (none without the

@@ -47,7 +47,7 @@ struct Owner : juce::Component
     std::unique_ptr<juce::DialogWindow> aboutWindow;
 };
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = widgettest::waitBoundMs)
 {
     for (int waited = 0; waited < timeoutMs && ! condition(); waited += 10)
         widgettest::pumpMessages (10);

@@ -61,7 +61,7 @@ public:
     void typeText (const juce::String& text);
 
     static void pump (int milliseconds = 30) { widgettest::pumpMessages (milliseconds); }
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = widgettest::waitBoundMs);
 
     void resizeWindow (int width, int height);
 

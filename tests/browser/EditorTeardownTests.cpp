@@ -37,6 +37,6 @@ TEST_F (EditorTest, DialoguesStillOpenWhenTheWindowClosesGoWithItWithoutReportin
     EXPECT_EQ (prompt, nullptr);
 
     // The prompt's arming timer would have fired by now.
-    pumpTicks (6);
+    widgettest::pumpMessages (PresetNameOverlay::armDelayMs + 100);
     EXPECT_EQ (reports, 0);
 }

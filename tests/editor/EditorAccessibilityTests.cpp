@@ -52,7 +52,7 @@ TEST_F (EditorTest, KnobsAndSwitchesAreNamedAndSwitchesReportAsToggles)
     EXPECT_TRUE (power->getCurrentState().isCheckable());
     EXPECT_TRUE (power->getCurrentState().isChecked());
     ASSERT_NE (power->getActions().invoke (juce::AccessibilityActionType::toggle), false);
-    widgettest::pumpMessages (50); // a button's click arrives as a posted message
+    ASSERT_TRUE (widgettest::deliverPostedMessages()); // a button's click arrives as a posted message
     EXPECT_FALSE (isOn ("power"));
     EXPECT_FALSE (power->getCurrentState().isChecked());
     EXPECT_FALSE (inside (e).tapButton().getAccessibilityHandler()->getCurrentState().isCheckable());

@@ -212,7 +212,7 @@ TEST_F (EditorTest, XWideAllowsWiderStereoAndSwitchingItOffCapsAtOnce)
     EXPECT_TRUE (inside (e).monoWarningShown());
 
     inside (e).xWideButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).monoWarningShown(); }, 200));
+    ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).monoWarningShown(); }));
     EXPECT_FALSE (isOn ("xWide"));
     EXPECT_FLOAT_EQ (raw ("stereo"), 1.5f);
     EXPECT_DOUBLE_EQ (inside (e).stereoKnob().getValue(), 1.5);

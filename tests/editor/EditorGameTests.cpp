@@ -201,14 +201,14 @@ std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juc
 TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
 {
     auto& e = openEditor();
+    double now = 1.0e6; // the window's clock, which only the test moves
+    inside (e).highResolutionMsClock() = [&now] { return now; };
     setPlain ("power", 0.0f);
     pumpTicks (1);
     pressUnlockOrder (e);
     pumpTicks (2); // the game starts on one tick of the loop, the face is kept from the next
     ASSERT_TRUE (inside (e).game().isRunning());
-    // From here the test drives the loop (the message loop is not run), on its own clock.
-    double now = juce::Time::getMillisecondCounterHiRes();
-    inside (e).highResolutionMsClock() = [&now] { return now; };
+    // From here the test drives the loop (the message loop is not run).
 
     juce::RectangleList<int> asked;
     inside (e).onLoopRepaint() = [&asked] (juce::Rectangle<int> area) { asked.add (area); };
@@ -303,11 +303,14 @@ TEST_F (EditorTest, RepaintingOnlyWhereTheGameDrawsShowsWhatAWholeRepaintShows)
 
 // Under the running game the face's moving warnings go on moving as on the face: every tick
 // repaints the overload rings (feedback above 100 %) and the MONO WARNING badge, and the badge
-// is drawn live rather than from the face kept under the game. Their pixels in the window's
-// back buffer change from frame to frame.
+// is drawn live rather than from the face kept under the game. They pulse on the window's
+// clock: while it stands still their pixels in the window's back buffer stay as they are, and
+// every step of it changes them.
 TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
 {
     auto& e = openEditor();
+    double now = 1.0e6;
+    inside (e).highResolutionMsClock() = [&now] { return now; };
     setPlain ("feedback", 1.1f);
     setPlain ("xWide", 1.0f);
     setPlain ("stereo", 1.8f);
@@ -326,11 +329,11 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
     const auto badge = FaceWarnings::monoWarningArea (inside (e).layoutTransform(), inside (e).warningFont(), e.getLocalBounds());
     juce::Image lastRings, lastBadge;
     int ringChanges = 0, badgeChanges = 0;
-    constexpr int frames = 16;
-    for (int frame = 0; frame < frames; ++frame)
+    // One tick of the loop at the clock's time; counts the frames whose rings and badge differ
+    // from the frame before.
+    auto frameAt = [&] (double ms)
     {
-        SCOPED_TRACE ("frame " + juce::String (frame));
-        juce::Thread::sleep (40); // the warnings pulse on the real clock
+        now = ms;
         inside (e).tickUiLoop();
         EXPECT_TRUE (asked.containsRectangle (rings));
         EXPECT_TRUE (asked.containsRectangle (badge));
@@ -346,10 +349,30 @@ TEST_F (EditorTest, TheOverloadRingsAndTheMonoBadgeMoveUnderTheRunningGame)
         }
         lastRings = ringPixels;
         lastBadge = badgePixels;
+    };
+
+    // Sixteen steps of a quarter of a second: over three of the badge's pulses and five of the
+    // rings'. Two moments either side of the top of a pulse can show the same pixels; from
+    // this start no step lands on such a pair.
+    constexpr int frames = 16;
+    constexpr double stepMs = 250.0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        SCOPED_TRACE ("held, frame " + juce::String (frame));
+        frameAt (now);
+    }
+    EXPECT_EQ (ringChanges, 0) << "the rings moved while the window's clock stood still";
+    EXPECT_EQ (badgeChanges, 0) << "the badge moved while the window's clock stood still";
+
+    ringChanges = badgeChanges = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        SCOPED_TRACE ("stepped, frame " + juce::String (frame));
+        frameAt (now + stepMs);
     }
     writeTestOutputPng (shown.image, "game-over-warnings-960x523.png");
-    EXPECT_GE (ringChanges, frames * 3 / 4) << "the rings froze under the game";
-    EXPECT_GE (badgeChanges, frames * 3 / 4) << "the badge froze under the game";
+    EXPECT_EQ (ringChanges, frames) << "the rings froze under the game";
+    EXPECT_EQ (badgeChanges, frames) << "the badge froze under the game";
 }
 
 // In game mode a release is a click wherever the press was: a drag released over the title's

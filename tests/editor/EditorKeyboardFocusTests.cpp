@@ -140,9 +140,9 @@ TEST_F (EditorTest, ReturnAndSpaceChangeNothingWhateverTheMouseDidBefore)
         SCOPED_TRACE (action.what);
         const bool wasOn = action.flips != nullptr && isOn (action.flips);
         action.run();
-        // Let the UI loop (50 ms ticks) carry out what the click itself set off, such as
-        // LoFi+ following LoFi, before the keys are judged.
-        widgettest::pumpMessages (400);
+        // Let the UI loop carry out what the click itself set off, such as LoFi+ following
+        // LoFi, before the keys are judged: eight ticks, two passes of its slowest divider.
+        pumpTicks (8);
         if (action.flips != nullptr)
         {
             EXPECT_NE (isOn (action.flips), wasOn) << "the click itself reached the switch";

@@ -279,7 +279,7 @@ TEST_F (EditorMenuWiring, UpdateCheckCommandShowsTheDotOrTheCard)
         const auto before = snapshot();
         inside (e).handlePresetBarMenuResult (5005);
         EXPECT_TRUE (inside (e).updateCheck().isRunning());
-        ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).updateCheck().isRunning(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).updateCheck().isRunning(); }));
         widgettest::pumpMessages (60);
 
         EXPECT_EQ (inside (e).updateCheck().isUpdateAvailable(), c.dot);
@@ -389,15 +389,20 @@ TEST_F (EditorMenuWiring, DangerRingsAndBadgeShowOnTheRealFace)
 TEST_F (EditorMenuWiring, UnlockCueGlowsOverTheDisplayOnlyWhileThePowerIsOff)
 {
     auto& e = openOnDisplay();
+    // The cue's end is a time on the window's clock, which the test sets.
+    constexpr double opened = 1.0e9, endMs = opened + 60000.0;
+    double now = opened;
+    inside (e).highResolutionMsClock() = [&now] { return now; };
     const auto cue = FaceWarnings::unlockCueArea (inside (e).layoutTransform(), e.getLocalBounds());
     auto withCue = [&] (bool powerOn, bool cueRunning)
     {
         setPlain (ParamIds::power, powerOn ? 1.0f : 0.0f);
-        e.getProperties().set (GameKeys::traceHintEndMs,
-                               cueRunning ? (juce::int64) (juce::Time::getMillisecondCounter() + 60000) : (juce::int64) 0);
+        e.getProperties().set (GameKeys::traceHintEndMs, cueRunning ? (juce::int64) endMs : (juce::int64) 0);
         return meanOver (snapshot(), cue).redness();
     };
 
     EXPECT_GT (withCue (false, true), withCue (false, false) + 3.0) << "no cue with the power off";
     EXPECT_NEAR (withCue (true, true), withCue (true, false), 0.5) << "a cue with the power on";
+    now = endMs;
+    EXPECT_NEAR (withCue (false, true), withCue (false, false), 0.5) << "a cue past its end";
 }

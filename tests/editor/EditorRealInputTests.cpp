@@ -39,9 +39,13 @@ protected:
         return e;
     }
 
-    // Long enough for two passes of the loop's preset-bar check (every fourth 50 ms tick)
-    // and the paints they ask for.
-    static void settle() { widgettest::pumpMessages (450); }
+    // Two passes of the loop's preset-bar check (every fourth tick), run here whatever the
+    // machine's load, and time for the paints they ask for to reach the display.
+    void settle()
+    {
+        pumpTicks (8);
+        widgettest::pumpMessages (450);
+    }
 
     // The preset name on the display, and the same area painted whole from the present state.
     juce::Image shownBar() { return readWindowPixels (*editor); }
@@ -203,16 +207,22 @@ TEST_F (RealWindow, ATapSequenceIsOneUndoStepThatReturnsTheTappedTime)
         processor->beginUndoTransaction ("before the test");
         const float timeBefore = processor->apvts.getParameter (ParamIds::time)->getValue();
 
+        // The taps come 380 ms apart on the window's clock, which the test sets: each is taken
+        // at its time however long the display takes to deliver it.
+        double now = 1.0e6;
+        inside (e).highResolutionMsClock() = [&now] { return now; };
         const auto tap = inside (e).tapButton().getBounds().getCentre();
         for (int i = 0; i < 5; ++i)
         {
+            now += 380.0;
             input.click (e, tap);
-            widgettest::pumpMessages (380);
+            ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (inside (e).lastTapMs(), now); })) << "tap " << i;
         }
         ASSERT_EQ (inside (e).timeModes().mode(), 1) << "tapping sets the time in ms";
         const float tapped = processor->apvts.getParameter (ParamIds::time)->getValue();
         ASSERT_GT (std::abs (tapped - timeBefore), 1.0e-3f);
-        widgettest::pumpMessages (2300); // TAP goes dark: the sequence is over
+        now += 2200.0;
+        ASSERT_TRUE (pumpUntil ([&] { return ! inside (e).tapButton().getToggleState(); })) << "TAP goes dark: the sequence is over";
         flushParametersToTree();
         EXPECT_EQ (processor->undoManager.getUndoDescription(), stepName);
 
@@ -467,7 +477,7 @@ TEST_F (RealWindow, PicturesOfASizeNoLongerShownAreLetGo)
     auto settleAtSize = [&] (int width, int height)
     {
         e.setSize (width, height);
-        EXPECT_TRUE (pumpUntil ([&] { return inside (e).pictures().settleDueMs() < 0.0; }, 4000)) << "the window settles at its size";
+        EXPECT_TRUE (pumpUntil ([&] { return inside (e).pictures().settleDueMs() < 0.0; })) << "the window settles at its size";
         widgettest::pumpMessages (3300); // the peer lets its back buffer go after 3 s without painting
     };
 

@@ -29,8 +29,8 @@ protected:
         for (const double t : times)
         {
             clockMs = t;
-            inside (*editor).tapButton().triggerClick();
-            widgettest::pumpMessages (5);
+            inside (*editor).tapButton().triggerClick(); // a posted click: delivered at this time
+            ASSERT_TRUE (widgettest::deliverPostedMessages());
         }
     }
 

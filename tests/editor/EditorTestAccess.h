@@ -128,8 +128,9 @@ struct EditorTestAccess
     auto& updateCheck() { return editor.updateCheck; }
     // Carries out a command id of the preset browser or the gear menu, as a pick does.
     void handlePresetBarMenuResult (int id) { editor.handlePresetBarMenuResult (id); }
-    // The clock tap tempo, the loop and the game read; a test may supply its own.
-    auto& highResolutionMsClock() { return editor.highResolutionMsClock; }
+    // The window's clock (tap tempo, the loop, the pictures, the game and the face's
+    // warnings read it): a test may supply its own, in high-resolution milliseconds.
+    auto& highResolutionMsClock() { return editor.clock.replacement; }
 };
 
 inline EditorTestAccess inside (FerrovaneAudioProcessorEditor& editor)

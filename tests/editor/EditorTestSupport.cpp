@@ -77,7 +77,11 @@ bool EditorTest::pumpUntil (const std::function<bool()>& condition, int timeoutM
 
 void EditorTest::pumpTicks (int ticks)
 {
-    widgettest::pumpMessages (ticks * 50 + 30);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (widgettest::deliverPostedMessages());
+    for (int i = 0; i < ticks; ++i)
+        inside (*editor).tickUiLoop();
+    ASSERT_TRUE (widgettest::deliverPostedMessages());
 }
 
 void EditorTest::pressUnlockOrder (FerrovaneAudioProcessorEditor& e)

@@ -31,10 +31,12 @@ protected:
     void writeSettings (const juce::StringPairArray& values) const;
 
     // Runs the message loop (timer ticks, posted calls) until the condition holds or the time
-    // is up; returns the condition's last value.
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
-    // Runs the message loop for about the given number of UI-loop ticks (50 ms each).
-    static void pumpTicks (int ticks);
+    // is up; returns the condition's last value. The time only bounds a failure.
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = widgettest::waitBoundMs);
+    // Delivers what is posted (clicks, calls), runs the open window's UI loop the given number
+    // of times, as its timer would, and delivers what those ticks posted. The window's own
+    // timer may add ticks of its own meanwhile.
+    void pumpTicks (int ticks);
     // Clicks the HOST and ms buttons in the order that unlocks the hidden game.
     static void pressUnlockOrder (FerrovaneAudioProcessorEditor&);
 

@@ -92,12 +92,12 @@ TEST_F (EditorTest, ModeChangesFromTheHostReachTheButtons)
 
     setPlain ("timeMode", 1.0f);
     EXPECT_EQ (inside (e).timeModes().mode(), 1) << "stored at once";
-    ASSERT_TRUE (pumpUntil ([&] { return inside (e).msModeButton().getToggleState(); }, 100));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).msModeButton().getToggleState(); }));
     EXPECT_DOUBLE_EQ (inside (e).timeKnob().getInterval(), msStep);
 
     // From another thread (automation): the widgets follow through the message queue.
     std::thread ([this] { setPlain ("timeMode", 0.0f); }).join();
-    ASSERT_TRUE (pumpUntil ([&] { return inside (e).hostModeButton().getToggleState(); }, 200));
+    ASSERT_TRUE (pumpUntil ([&] { return inside (e).hostModeButton().getToggleState(); }));
     EXPECT_FALSE (inside (e).msModeButton().getToggleState());
     EXPECT_EQ (inside (e).timeKnob().getInterval(), 0.0);
 }

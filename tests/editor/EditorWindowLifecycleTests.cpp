@@ -49,7 +49,7 @@ TEST_F (EditorTest, WindowsOpenAndCloseCleanlyInQuickSuccession)
         // Leave posted work behind: a stereo resync, a time-mode update from the audio side,
         // a focus request of a typed entry.
         inside (e).xWideButton().triggerClick();
-        widgettest::pumpMessages (i % 3 == 0 ? 1 : 0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (i % 3 == 0 ? 1 : 0); // the click may or may not have run
         inside (e).xWideButton().onClick();
         std::thread ([this, i] { setPlain ("timeMode", (float) (i % 2)); }).join();
         inside (e).mixKnob().beginInlineEdit();

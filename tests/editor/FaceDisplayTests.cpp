@@ -269,11 +269,11 @@ TEST_F (MsFieldTest, ReturnCommitsValidTimesAndKeepsInvalidTextSelected)
         press (*field, juce::KeyPress::deleteKey);
         type (*field, c.typed);
         press (*field, juce::KeyPress::returnKey);
-        pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 200);
+        ASSERT_TRUE (widgettest::deliverPostedMessages()); // whatever Return posted has run
 
         if (c.committedMs > 0)
         {
-            EXPECT_EQ (inside (e).displayField(), nullptr);
+            EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
             EXPECT_EQ (timeMs(), c.committedMs);
             EXPECT_EQ (inside (e).displayText(), juce::String (c.committedMs));
         }
@@ -340,7 +340,7 @@ TEST_F (MsFieldTest, EveryWayOfClosingLeavesTheTimeAlone)
         type (*field, "7");
 
         c.close (*this, e);
-        EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 500));
+        EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
         EXPECT_EQ (e.getNumChildComponents(), childrenWithoutField);
         EXPECT_EQ (timeMs(), 300);
         closeEditor();
@@ -360,6 +360,6 @@ TEST_F (MsFieldTest, CommitAfterTheHostSwitchedToHostModeWritesNothing)
     ASSERT_EQ (inside (e).displayField().get(), field); // a change of mode alone leaves it open
     press (*field, juce::KeyPress::returnKey);
 
-    EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }, 500));
+    EXPECT_TRUE (pumpUntil ([&] { return inside (e).displayField() == nullptr; }));
     EXPECT_FLOAT_EQ (raw (ParamIds::time), before);
 }

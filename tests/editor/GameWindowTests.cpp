@@ -4,12 +4,11 @@
 #include "editor/RealXInput.h"
 
 #include <memory>
-#include <thread>
 
 // The hidden game in a window on a real (virtual) display. While it runs, the window's peer
 // repaints only the areas each frame asks for; what the display shows must still be whole
-// frames, with nothing left behind where things were: after a second of play, the still frame
-// the run ends on must show on the display exactly as the window paints it whole.
+// frames, with nothing left behind where things were: after about a second of play, the still
+// frame the run ends on must come to show on the display exactly as the window paints it whole.
 
 namespace
 {
@@ -57,16 +56,30 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
     }
 
     // The run ends where it stands (a story run's GAME OVER, which stays still: the game's
-    // ticks change nothing more), and the window has time to show it.
+    // ticks change nothing more), and the display is read until it shows that frame; anything
+    // left behind would stay, and the wait ends at its bound.
     inside (e).game().editState().scoreAttackMode = false;
     inside (e).game().editState().gameOver = true;
     inside (e).gameSeat().repaintFrame(); // as the game asks after every change it makes
-    widgettest::pumpMessages (300);
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    const auto shown = readWindowPixels (e);
+    const auto whole = widgettest::snapshot (e);
+
+    // The window paints its face only: the band beside it (a pixel wide at this size) shows
+    // whatever holds the window, here nothing but the display's leftovers.
+    const auto layout = inside (e).layoutTransform();
+    const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) inside (e).designWidth() * layout.scale),
+                                     juce::roundToInt ((float) inside (e).designHeight() * layout.scale));
+    juce::Image shown;
+    juce::Rectangle<int> where;
+    int difference = -1;
+    pumpUntil ([&]
+    {
+        shown = readWindowPixels (e);
+        where = {};
+        difference = shown.isValid() ? largestDifference (shown.getClippedImage (face), whole.getClippedImage (face), where) : -1;
+        return difference == 0;
+    });
     ASSERT_TRUE (shown.isValid());
 
-    const auto whole = widgettest::snapshot (e);
     for (const auto& [name, picture] : { std::pair { "game-window-shown.png", shown }, std::pair { "game-window-whole.png", whole } })
     {
         const auto file = juce::File (FERROVANE_TEST_OUTPUT_DIR).getChildFile (name);
@@ -74,14 +87,7 @@ TEST_F (EditorTest, TheGameInARealWindowShowsWholeFrames)
         juce::FileOutputStream out (file);
         juce::PNGImageFormat().writeImageToStream (picture, out);
     }
-    // The window paints its face only: the band beside it (a pixel wide at this size) shows
-    // whatever holds the window, here nothing but the display's leftovers.
-    const auto layout = inside (e).layoutTransform();
-    const juce::Rectangle<int> face (layout.offsetX, layout.offsetY, juce::roundToInt ((float) inside (e).designWidth() * layout.scale),
-                                     juce::roundToInt ((float) inside (e).designHeight() * layout.scale));
-    juce::Rectangle<int> where;
-    EXPECT_EQ (largestDifference (shown.getClippedImage (face), whole.getClippedImage (face), where), 0)
-        << "within " << where.toString();
+    EXPECT_EQ (difference, 0) << "within " << where.toString();
 
     e.removeFromDesktop();
 }

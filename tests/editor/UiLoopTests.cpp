@@ -317,23 +317,32 @@ TEST_F (UiLoopTest, DangerPulsesEverySecondTickWhileFeedbackIsAtOrAbove100)
     EXPECT_EQ (pattern, expected);
 }
 
+// The cue's end is a time on the window's clock, which the game's "now" reads too.
 TEST_F (UiLoopTest, UnlockCueRepaintsUntilItsEndAndOnceAtTheEnd)
 {
+    double now = 10000.0;
     auto& e = openSettled();
+    inside (e).highResolutionMsClock() = [&now] { return now; };
     auto& props = e.getProperties();
     const auto cue = designArea (design::unlockCue);
 
-    props.set (GameKeys::traceHintEndMs, (int) juce::Time::getMillisecondCounter() + 60000);
+    props.set (GameKeys::traceHintEndMs, 10000 + 1200);
     std::vector<bool> pattern;
     for (int i = 0; i < 4; ++i)
     {
         repaints.clear();
         ticks (1);
         pattern.push_back (repainted (cue));
+        now += 50.0;
     }
     EXPECT_EQ (pattern, (std::vector<bool> { false, true, false, true }));
 
-    props.set (GameKeys::traceHintEndMs, (int) juce::Time::getMillisecondCounter() - 1);
+    now = 10000.0 + 1199.5;
+    repaints.clear();
+    ticks (1);
+    EXPECT_EQ ((int) props[GameKeys::traceHintEndMs], 10000 + 1200) << "the cue ended before its end";
+
+    now = 10000.0 + 1200.0;
     repaints.clear();
     ticks (1);
     EXPECT_TRUE (repainted (cue));

@@ -3,6 +3,8 @@
 #include "editor/EditorTestAccess.h"
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <thread>
 
 using Category = FerrovaneAudioProcessor::PresetCategory;
@@ -149,10 +151,18 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     EXPECT_FALSE (processor->undo());
 
     // And the history works again from there.
+    // Runs the message loop until the condition holds; the bound only ends a failure.
+    const auto runMessagesUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000u;
+        while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return condition();
+    };
+
     processor->beginUndoTransaction ("EDIT");
     setPlain ("mix", 0.75f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    ASSERT_TRUE (processor->canUndo());
+    ASSERT_TRUE (runMessagesUntil ([this] { return processor->canUndo(); })); // once the tree has the change
     EXPECT_TRUE (processor->undo());
     EXPECT_FLOAT_EQ (plain ("mix"), 0.25f);
 
@@ -161,8 +171,8 @@ TEST_F (PresetLibraryTest, HostRestoresRacingUndoOnTheMessageThreadAndAudio)
     // (A host save between the two records the knob's change before the switch's step opens;
     // the tree's own timer would do the same, later.)
     const auto hostSaves = [this] { juce::MemoryBlock saved; processor->getStateInformation (saved); };
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the window shows the undone mix
-    ASSERT_NEAR (mixKnob.getValue(), 0.25, 1.0e-5);
+    ASSERT_TRUE (runMessagesUntil ([&] { return std::abs (mixKnob.getValue() - 0.25) < 1.0e-5; }))
+        << "the window never showed the undone mix";
     const bool restoredDuck = plain ("duck") > 0.5f;
     turn (mixKnob, 0.6);
     hostSaves();
@@ -199,7 +209,7 @@ TEST_F (PresetLibraryTest, ASwitchFollowingItsParameterNeverWaitsForTheUndoHisto
     {
         const juce::ScopedLock undo (processor->undoLock);
         holding = true;
-        for (int i = 0; i < 200 && ! followed; ++i) // gives up after 2 s
+        for (int i = 0; i < 2000 && ! followed; ++i) // gives up after 20 s: a switch that waits waits for good
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         followedWhileHeld = followed;
     });

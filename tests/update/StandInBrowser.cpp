@@ -25,7 +25,8 @@ StandInBrowser::~StandInBrowser()
 
 juce::StringArray StandInBrowser::nextStart()
 {
-    for (int i = 0; i < 200 && ! log.loadFileAsString().contains ("END\n"); ++i)
+    // Bounded only so that a browser that never starts ends the test (at 20 s or later).
+    for (int i = 0; i < 2000 && ! log.loadFileAsString().contains ("END\n"); ++i)
         juce::Thread::sleep (10);
 
     const auto text = log.loadFileAsString();

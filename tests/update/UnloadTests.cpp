@@ -21,7 +21,7 @@ TEST (UpdateCheckUnload, LibraryUnloadsWhileARequestWaits)
     ASSERT_NE (start, nullptr);
 
     start (server.url ("/slow.json").toString (false).toRawUTF8());
-    for (int i = 0; i < 300 && server.requestCount() == 0; ++i)
+    for (int i = 0; i < 2000 && server.requestCount() == 0; ++i) // bounded at 20 s or later
         juce::Thread::sleep (10);
     ASSERT_EQ (server.requestCount(), 1) << "the request never arrived";
 

@@ -204,7 +204,7 @@ TEST_F (UpdateCheckFlow, OwnerClosedMidRequestDropsTheResultAndFreesTheThread)
     setUpdateDocumentUrlForTests (server.url ("/slow"));
 
     check->start();
-    for (int i = 0; i < 200 && server.requestCount() == 0; ++i)
+    for (int i = 0; i < 2000 && server.requestCount() == 0; ++i) // bounded at 20 s or later
         widgettest::pumpMessages (10);
     ASSERT_EQ (server.requestCount(), 1) << "the request never arrived";
 
@@ -213,6 +213,7 @@ TEST_F (UpdateCheckFlow, OwnerClosedMidRequestDropsTheResultAndFreesTheThread)
     EXPECT_TRUE (UpdateCheck::waitForRequestThreads (1500)) << "the cancelled request kept its thread";
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0);
 
-    widgettest::pumpMessages (200);
+    // The request's thread has ended: whatever it posted is in the queue by now.
+    ASSERT_TRUE (widgettest::deliverPostedMessages());
     EXPECT_TRUE (cards.empty());
 }

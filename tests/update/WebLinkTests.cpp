@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -74,20 +75,41 @@ TEST (WebLinks, BrowserGetsTheAddressAsOneArgumentWithoutAShell)
 
 namespace
 {
-// Children of this process that have ended and not been waited for.
-int zombieChildren()
+// The states of this process's children ("Z": ended and not waited for).
+juce::StringArray childStates()
 {
-    int zombies = 0;
+    juce::StringArray states;
     const auto self = juce::String ((int) ::getpid());
     for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
     {
         const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
         // pid (name) state ppid ...: the name may hold blanks, so read after the last ')'.
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
-        if (fields.size() > 1 && fields[1] == self && fields[0] == "Z")
-            ++zombies;
+        if (fields.size() > 1 && fields[1] == self)
+            states.add (fields[0]);
     }
-    return zombies;
+    return states;
+}
+
+// Children of this process that have ended and not been waited for.
+int zombieChildren()
+{
+    const auto states = childStates();
+    return (int) std::count (states.begin(), states.end(), "Z");
+}
+
+// Waits until every child this process started has ended (a zombie has ended too); the wait
+// is bounded only so that a child that hangs ends the test.
+bool childrenEnded()
+{
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto states = childStates();
+        if ((int) std::count (states.begin(), states.end(), "Z") == states.size())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return false;
 }
 
 // A PATH that holds only an empty folder, for the life of the object.
@@ -121,13 +143,13 @@ TEST (WebLinks, NoBrowserIsLeftBehindAndAMissingOneReportsFailure)
             ASSERT_TRUE (openWebLink ("https://dl.example/page" + juce::String (i)));
             EXPECT_EQ (browser.nextStart().size(), 1);
         }
-        juce::Thread::sleep (200); // the stand-ins have ended
+        ASSERT_TRUE (childrenEnded()) << "a stand-in browser never ended";
         EXPECT_EQ (zombieChildren(), 0) << "a browser that ended is left as a zombie";
     }
     {
         NoBrowserOnPath none;
         EXPECT_FALSE (openWebLink ("https://dl.example/page"));
-        juce::Thread::sleep (100);
+        ASSERT_TRUE (childrenEnded());
         EXPECT_EQ (zombieChildren(), 0);
 
         // A program that is there but cannot run (not a valid executable) fails too.
@@ -135,7 +157,7 @@ TEST (WebLinks, NoBrowserIsLeftBehindAndAMissingOneReportsFailure)
         broken.replaceWithText ("not a program\n");
         broken.setExecutePermission (true);
         EXPECT_FALSE (openWebLink ("https://dl.example/page"));
-        juce::Thread::sleep (100);
+        ASSERT_TRUE (childrenEnded());
         EXPECT_EQ (zombieChildren(), 0);
     }
 }

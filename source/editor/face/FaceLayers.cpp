@@ -93,10 +93,9 @@ FaceWarnings::FontSource FaceLayers::fontSource()
 void FaceLayers::paintUnlockCue (juce::Graphics& g, const Inputs& in)
 {
     const auto end = in.unlockCueEndMs;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = in.nowCounterMs;
     if (FaceWarnings::unlockCueShown (in.powerRaw, in.gameRunning, end, now))
-        FaceWarnings::drawUnlockCue (g, in.transform, FaceWarnings::unlockCueLevel (end, now),
-                                     juce::Time::getMillisecondCounterHiRes());
+        FaceWarnings::drawUnlockCue (g, in.transform, FaceWarnings::unlockCueLevel (end, now), in.nowMs);
 }
 
 void FaceLayers::paintWarnings (juce::Graphics& g, const Inputs& in)
@@ -104,7 +103,7 @@ void FaceLayers::paintWarnings (juce::Graphics& g, const Inputs& in)
     const auto& t = in.transform;
     const auto font = fontSource();
     if (in.monoWarning)
-        FaceWarnings::drawMonoWarning (g, t, font, juce::Time::getMillisecondCounterHiRes() / 1000.0);
+        FaceWarnings::drawMonoWarning (g, t, font, in.nowMs / 1000.0);
     const auto feedback = in.feedbackRaw;
     if (FaceWarnings::dangerLevel (feedback).has_value())
     {
@@ -120,9 +119,8 @@ void FaceLayers::paintWarnings (juce::Graphics& g, const Inputs& in)
 }
 
 void FaceLayers::paintRings (juce::Graphics& g, juce::Rectangle<int> feedbackKnobBounds,
-                                     std::optional<float> feedbackRaw)
+                                     std::optional<float> feedbackRaw, double nowMs)
 {
     if (FaceWarnings::overloadRingsShown (feedbackRaw))
-        FaceWarnings::drawOverloadRings (g, feedbackKnobBounds, *feedbackRaw,
-                                         juce::Time::getMillisecondCounterHiRes() / 1000.0);
+        FaceWarnings::drawOverloadRings (g, feedbackKnobBounds, *feedbackRaw, nowMs / 1000.0);
 }

@@ -33,6 +33,10 @@ public:
         juce::uint32 unlockCueEndMs = 0;      // millisecond counter, 0: none
         bool monoWarning = false;
         std::optional<float> feedbackRaw;     // none without the parameter
+        // The moment painted, on the window's clock: its millisecond counter (the unlock cue's
+        // end is one of its values) and its high-resolution milliseconds (the pulses).
+        juce::uint32 nowCounterMs = 0;
+        double nowMs = 0.0;
     };
 
     // The whole face: background, the layers between, and the veil.
@@ -47,9 +51,10 @@ public:
     // The opacity it was last painted with (-1 before the first paint).
     float lofiIndicatorShown() const { return lofiShown; }
 
-    // The overload rings over the feedback knob, drawn by their own layer above the controls.
+    // The overload rings over the feedback knob, drawn by their own layer above the controls,
+    // at nowMs (high-resolution milliseconds on the window's clock).
     static void paintRings (juce::Graphics&, juce::Rectangle<int> feedbackKnobBounds,
-                                    std::optional<float> feedbackRaw);
+                                    std::optional<float> feedbackRaw, double nowMs);
 
     // The face font for the warnings.
     static FaceWarnings::FontSource fontSource();

@@ -6,7 +6,7 @@
 #include "editor/window/WindowSizeSettings.h"
 
 GameSeat::GameSeat (juce::Component& w, Face& f, juce::Timer& windowTimer, GameBackdrop& b, LoopRepaints& r,
-                    WindowSizeSettings& s, const std::function<double()>& c)
+                    WindowSizeSettings& s, const WindowClock& c)
     : window (w), face (f), timer (windowTimer), backdrop (b), repaints (r), settings (s), clock (c)
 {
 }
@@ -59,15 +59,12 @@ void GameSeat::repaintFrame()
 //==============================================================================
 juce::uint32 GameSeat::millisecondCounter()
 {
-    // The window's test clock (tests, benchmarks) drives both of the game's clocks.
-    if (clock != nullptr)
-        return (juce::uint32) (juce::int64) clock();
-    return juce::Time::getMillisecondCounter();
+    return clock.counterMs();
 }
 
 double GameSeat::highResolutionMs()
 {
-    return clock != nullptr ? clock() : juce::Time::getMillisecondCounterHiRes();
+    return clock.nowMs();
 }
 
 float GameSeat::nextRandomFloat()

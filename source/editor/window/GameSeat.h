@@ -6,6 +6,7 @@
 #include "editor/game/GameFramePlanner.h"
 #include "editor/game/GameModel.h"
 #include "editor/game/GamePainter.h"
+#include "editor/window/WindowClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,8 +16,8 @@ class LoopRepaints;
 class WindowSizeSettings;
 
 // The hidden game's seat in the plug-in window: the game itself (rules and state, drawing,
-// frame planning) and everything it needs of the window (GameEnvironment): the system
-// clocks (or the window's test clock), the random source, the window's size, property set,
+// frame planning) and everything it needs of the window (GameEnvironment): the window's
+// clock (window/WindowClock.h), the random source, the window's size, property set,
 // timer and settings file, the embedded sprites, and repaints of just the areas a frame
 // draws. The UI loop ticks it, the mouse handlers hand it their events while it runs,
 // paintOverChildren draws it last, and the HOST and ms buttons feed it the unlock input.
@@ -36,10 +37,9 @@ public:
         virtual void readBackdropInputs (GameBackdrop::Inputs& inputs) const = 0;
     };
 
-    // The window's timer is passed apart because the window inherits it privately; clock is
-    // the window's test clock (high-resolution milliseconds; none: the system's clocks).
+    // The window's timer is passed apart because the window inherits it privately.
     GameSeat (juce::Component& window, Face& face, juce::Timer& windowTimer, GameBackdrop& backdrop,
-              LoopRepaints& repaints, WindowSizeSettings& settings, const std::function<double()>& clock);
+              LoopRepaints& repaints, WindowSizeSettings& settings, const WindowClock& clock);
 
     // Reads the records kept in the settings file (the window calls it once, when it opens).
     void readRecords();
@@ -88,7 +88,7 @@ private:
     GameBackdrop& backdrop;
     LoopRepaints& repaints;
     WindowSizeSettings& settings;
-    const std::function<double()>& clock;
+    const WindowClock& clock;
 
     GameModel game { *this };
     GamePainter painter;

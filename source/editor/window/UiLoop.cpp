@@ -17,9 +17,9 @@
 namespace design = ferrovane::design;
 
 UiLoop::UiLoop (Window& w, juce::Component& windowComponent, juce::Timer& windowTimer, FerrovaneAudioProcessor& p,
-                Controls c, GameSeat& g, GameBackdrop& b, LoopRepaints& r, std::function<double()> clockMs)
+                Controls c, GameSeat& g, GameBackdrop& b, LoopRepaints& r, const WindowClock& windowClock)
     : window (w), component (windowComponent), timer (windowTimer), processor (p), controls (c), game (g), backdrop (b),
-      repaints (r), clock (std::move (clockMs))
+      repaints (r), clock (windowClock)
 {
 }
 
@@ -27,7 +27,7 @@ void UiLoop::tick()
 {
     followGameModeWithTimer();
 
-    const double now = nowMs();
+    const double now = clock.nowMs();
     window.endTapSequenceIfDue (now, hasParameter (ParamIds::power) && ! isParameterOn (ParamIds::power, true));
     window.settlePicturesIfDue (now);
 
@@ -262,7 +262,7 @@ void UiLoop::repaintUnlockCue()
         return;
 
     const bool pulse = unlockCuePulse.advance();
-    const bool over = FaceWarnings::unlockCueOver (end, juce::Time::getMillisecondCounter());
+    const bool over = FaceWarnings::unlockCueOver (end, clock.counterMs());
     if (over || pulse)
         repaints.area (FaceWarnings::unlockCueArea (window.layoutTransform(), component.getLocalBounds()));
     if (over)

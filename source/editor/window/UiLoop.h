@@ -2,6 +2,7 @@
 
 #include "editor/face/EditorGeometry.h"
 #include "editor/face/FaceWarnings.h"
+#include "editor/window/WindowClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,9 +79,9 @@ public:
 
 
     // windowComponent is the window as a component, windowTimer its timer (restarted at the
-    // game's rate and back); clock gives high-resolution milliseconds.
+    // game's rate and back); clock is the window's.
     UiLoop (Window& window, juce::Component& windowComponent, juce::Timer& windowTimer, FerrovaneAudioProcessor& processor,
-            Controls controls, GameSeat& game, GameBackdrop& backdrop, LoopRepaints& repaints, std::function<double()> clock);
+            Controls controls, GameSeat& game, GameBackdrop& backdrop, LoopRepaints& repaints, const WindowClock& clock);
 
     // One pass of the loop; the window's timer calls it every 50 ms (8 ms in game mode),
     // tests and benchmarks call it to drive the loop tick by tick.
@@ -129,7 +130,6 @@ public:
     std::optional<bool> timerGameMode() const;
 
 private:
-    double nowMs() const { return clock(); }
     bool isParameterOn (const char* parameterId, bool whenMissing) const;
     bool hasParameter (const char* parameterId) const;
 
@@ -153,7 +153,7 @@ private:
     GameSeat& game;
     GameBackdrop& backdrop;
     LoopRepaints& repaints;
-    std::function<double()> clock;
+    const WindowClock& clock;
 
     Divider meters { 2 }, undoRedo { 4 }, display { 2 }, switches { 4 }, stereo { 4 }, dangerPulse { 2 },
         unlockCuePulse { 2 };
