@@ -376,7 +376,7 @@ TEST_F (RealWindow, AKnobsValueBubbleIsDrawnInsideTheWindow)
         input.press (e, centre);
         input.moveTo (e, centre.translated (0, -12));
         input.moveTo (e, centre.translated (0, -24));
-        widgettest::pumpMessages (200);
+        ASSERT_TRUE (pumpUntil ([&] { return c.knob.getCurrentPopupDisplay() != nullptr; })) << "the drag shows the bubble";
 
         auto* bubble = c.knob.getCurrentPopupDisplay();
         ASSERT_NE (bubble, nullptr);
