@@ -181,38 +181,61 @@ void drawUnlockCue (juce::Graphics& g, const Transform& t, float level, double h
 }
 
 //==============================================================================
-juce::Rectangle<float> monoWarningBox (const Transform& t, const FontSource& fontSource)
+namespace
 {
-    const float s = t.scale;
-    const juce::Rectangle<float> box { (float) (mapped (t, 1138.0f) + t.offsetX) + 18.0f * s,
-                                       (float) (mapped (t, 778.0f) + t.offsetY) + 14.0f * s,
-                                       juce::jmax (0.0f, (float) mapped (t, 320.0f) - 36.0f * s),
-                                       juce::jmax (0.0f, (float) mapped (t, 52.0f) - 28.0f * s) };
+// The badge as it is drawn, worked out once for a paint or a repaint area: the scale of
+// everything inside it (the face's, times its text's growth), its font, its line of text
+// and its box.
+struct MonoWarningLayout
+{
+    float s;
+    juce::Font font;
+    MonoWarningLine line;
+    juce::Rectangle<float> box;
+};
+
+MonoWarningLayout monoWarningLayout (const Transform& t, const FontSource& fontSource)
+{
     const float growth = monoWarningGrowth (t, fontSource);
+    const float s = t.scale * growth;
+    const auto font = boldFont (fontSource, 20.5f * s);
+    const MonoWarningLine line (font, s);
+
+    const float faceScale = t.scale;
+    const juce::Rectangle<float> box { (float) (mapped (t, 1138.0f) + t.offsetX) + 18.0f * faceScale,
+                                       (float) (mapped (t, 778.0f) + t.offsetY) + 14.0f * faceScale,
+                                       juce::jmax (0.0f, (float) mapped (t, 320.0f) - 36.0f * faceScale),
+                                       juce::jmax (0.0f, (float) mapped (t, 52.0f) - 28.0f * faceScale) };
     if (growth <= 1.0f)
-        return box;
+        return { s, font, line, box };
 
     // Taller with its text; across, its glow reaches no further than the face's own badge's
     // unless the text and its margins (12 × s on either side) need more: the badge stays
     // clear of the WIDTH knob beside it.
-    const float grownScale = t.scale * growth;
     const float glowReach = outerGlowGap + outerGlowLine / 2.0f;
-    const float sameReach = box.getWidth() - 2.0f * glowReach * (grownScale - t.scale);
-    const float textNeeds = MonoWarningLine (monoWarningFont (t, fontSource), grownScale).width + 24.0f * grownScale;
-    return box.withSizeKeepingCentre (juce::jmax (sameReach, textNeeds), box.getHeight() * growth);
+    const float sameReach = box.getWidth() - 2.0f * glowReach * (s - faceScale);
+    const float textNeeds = line.width + 24.0f * s;
+    return { s, font, line, box.withSizeKeepingCentre (juce::jmax (sameReach, textNeeds), box.getHeight() * growth) };
+}
+} // namespace
+
+juce::Rectangle<float> monoWarningBox (const Transform& t, const FontSource& fontSource)
+{
+    return monoWarningLayout (t, fontSource).box;
 }
 
 juce::Font monoWarningFont (const Transform& t, const FontSource& fontSource)
 {
-    return boldFont (fontSource, 20.5f * t.scale * monoWarningGrowth (t, fontSource));
+    return monoWarningLayout (t, fontSource).font;
 }
 
 void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& fontSource, double hiResSeconds)
 {
     // Everything inside the badge grows with it where its text must be larger than the
     // face's proportions give.
-    const float s = t.scale * monoWarningGrowth (t, fontSource);
-    const auto box = monoWarningBox (t, fontSource);
+    const auto layout = monoWarningLayout (t, fontSource);
+    const float s = layout.s;
+    const auto& box = layout.box;
     const float x = box.getX(), y = box.getY(), wB = box.getWidth(), hB = box.getHeight();
     const float p = smooth (0.5f + 0.5f * (float) std::sin (5.340707660905459 * hiResSeconds));
     const float corner = hB / 2.0f;
@@ -232,10 +255,10 @@ void drawMonoWarning (juce::Graphics& g, const Transform& t, const FontSource& f
     g.setColour (atAlpha (0xFFB82E, 0.06f + 0.16f * p));
     g.fillRoundedRectangle (box.reduced (3.5f * s), corner - 3.0f * s);
 
-    const auto font = monoWarningFont (t, fontSource);
+    const auto& font = layout.font;
+    const auto& line = layout.line;
     const auto textArea = juce::Rectangle<float> (x + 12.0f * s, y + 6.0f * s, juce::jmax (0.0f, wB - 24.0f * s),
                                                   juce::jmax (0.0f, hB - 12.0f * s));
-    const MonoWarningLine line (font, s);
     const float startX = textArea.getCentreX() - line.width / 2.0f;
     const float warningX = startX + line.monoWidth + line.gap;
     const float height = font.getHeight();
@@ -397,9 +420,10 @@ juce::Rectangle<int> unlockCueArea (const Transform& t, juce::Rectangle<int> win
 juce::Rectangle<int> monoWarningArea (const Transform& t, const FontSource& fontSource, juce::Rectangle<int> window)
 {
     const int m = halfAway (10.0 * t.scale);
-    const float grownMargin = 10.0f * t.scale * monoWarningGrowth (t, fontSource);
+    const auto layout = monoWarningLayout (t, fontSource);
+    const float grownMargin = 10.0f * layout.s;
     const auto badge = design::growRect (t.map (design::monoWarningBadge), m, m, m, m)
-                           .getUnion (monoWarningBox (t, fontSource).expanded (grownMargin).getSmallestIntegerContainer());
+                           .getUnion (layout.box.expanded (grownMargin).getSmallestIntegerContainer());
     return limitedTo (badge, window);
 }
 
